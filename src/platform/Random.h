@@ -1,0 +1,29 @@
+#pragma once
+// The one seedable random source of the game (`--seed N` makes a run repeatable).
+// Integers are drawn from [a, b), floats from [a, b], as the game's content expects.
+
+#include <cstdint>
+#include <random>
+
+namespace platform {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 0) : engine_(seed) {}
+
+    void seed(std::uint64_t seed) { engine_.seed(seed); }
+    // Uniform integer in [a, b); returns a when b <= a.
+    int range(int a, int b);
+    // Uniform float in [a, b].
+    float range(float a, float b);
+    // Uniform float in [0, 1].
+    float value() { return range(0.0f, 1.0f); }
+
+    // The game's one source, seeded from `--seed` at start.
+    static Random& shared();
+
+private:
+    std::mt19937_64 engine_;
+};
+
+}  // namespace platform
