@@ -38,6 +38,7 @@ private:
 template <class T>
 class Ref {
 public:
+    using element_type = T;
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: lets fields be reset with `= nullptr`
     // From an object (T derives from Object).

@@ -1,0 +1,21 @@
+#pragma once
+// What the sound manager's PlaySfx and PlayBGSound are asked to play. BG and StoryBg are
+// looping music; Water, ButtonClick, Eating and BeepStorySelection are effects; none and
+// StoryBG (note the capital G, a separate member) select no clip and play nothing.
+
+#include <cstdint>
+
+namespace Nomvale {
+
+enum class SoundType : std::int32_t {
+    none = 0,
+    BG = 1,
+    StoryBg = 2,
+    Water = 3,
+    ButtonClick = 4,
+    StoryBG = 5,
+    Eating = 6,
+    BeepStorySelection = 7,
+};
+
+}  // namespace Nomvale

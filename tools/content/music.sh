@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Music and sound effects.
+#   content/audio/music/menu.ogg, story.ogg  seamless loops rendered from music/*.abc
+#   content/audio/sfx/*.ogg                  effects synthesised with sox
+# A tune is rendered three times in a row (abc2midi, then fluidsynth with the General MIDI
+# soundfont) and the middle pass is kept: it starts with the ringing of the pass before it,
+# just as it does when the loop comes round, so the end leads back into the beginning.
+# The last 30 ms are also crossfaded into the lead-in of the kept pass, so the seam is
+# click-free even if the synthesiser does not repeat itself exactly.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+work="${NOMVALE_SCRATCH:-/tmp/nomvale-art}/audio"
+music="$root/content/audio/music"
+sfx="$root/content/audio/sfx"
+soundfont=/usr/share/sounds/sf2/FluidR3_GM.sf2
+rate=44100
+mkdir -p "$work" "$music" "$sfx"
+
+# Seconds of one pass of a tune, from its metre, tempo and bar count.
+tune_length() {
+  awk '
+    /^M:/ { split(substr($0, 3), m, "/"); beats = m[1]; unit = m[2] }
+    /^Q:/ { q = substr($0, 3); split(q, a, "="); split(a[1], f, "/"); qn = f[1] / f[2]; bpm = a[2] }
+    /^[A-Za-z]:/ || /^%/ { next }
+    { n += gsub(/\|/, "|") }
+    END { printf "%.6f\n", n * (beats / unit) / qn * 60 / bpm }' "$1"
+}
+
+render_tune() {
+  local name=$1 abc="$here/music/$1.abc"
+  local secs samples fade
+  secs=$(tune_length "$abc")
+  samples=$(awk -v s="$secs" -v r=$rate 'BEGIN { printf "%d", s * r + 0.5 }')
+  fade=$((rate * 3 / 100))
+  # header once, then the notes three times
+  sed '/^%[^%]/d' "$abc" | awk '/^[A-Za-z]:/ || /^%%/ { print; next } { b = b $0 "\n" } END { printf "%s%s%s", b, b, b }' \
+    > "$work/$name.x3.abc"
+  abc2midi "$work/$name.x3.abc" -o "$work/$name.mid" -silent >/dev/null
+  fluidsynth -ni -q -g 0.6 -r $rate -F "$work/$name.x3.wav" "$soundfont" "$work/$name.mid" >/dev/null 2>&1
+  # the middle pass, less its last 30 ms ...
+  sox "$work/$name.x3.wav" "$work/$name.body.wav" trim "${samples}s" "$((samples - fade))s"
+  # ... which are crossfaded with the 30 ms that lead into the middle pass
+  sox "$work/$name.x3.wav" "$work/$name.out.wav" trim "$((2 * samples - fade))s" "${fade}s" fade t 0 "${fade}s" "${fade}s"
+  sox "$work/$name.x3.wav" "$work/$name.in.wav" trim "$((samples - fade))s" "${fade}s" fade t "${fade}s"
+  sox -m "$work/$name.out.wav" "$work/$name.in.wav" "$work/$name.seam.wav"
+  sox "$work/$name.body.wav" "$work/$name.seam.wav" "$work/$name.loop.wav"
+  sox "$work/$name.loop.wav" -C 4 "$music/$name.ogg" gain -n -3
+  echo "music: $name.ogg, $secs s ($samples samples)"
+}
+
+# Effects: each is made from a few synthesised layers mixed together, normalised to -6 dBFS.
+effect() {
+  local name=$1; shift
+  sox "$@" -r $rate -c 1 "$work/$name.wav"
+  sox "$work/$name.wav" -r $rate -C 4 "$sfx/$name.ogg" gain -n -6
+  echo "sfx: $name.ogg"
+}
+
+sfx_splash() {
+  local w=$work
+  # the body of water thrown up: pink noise, bright at first and settling down
+  sox -n -r $rate -c 1 "$w/splash_wash.wav" synth 0.75 pinknoise fade q 0.01 0.75 0.6 \
+    highpass 250 lowpass 3200 gain -4
+  sox -n -r $rate -c 1 "$w/splash_hit.wav" synth 0.18 brownnoise fade q 0.004 0.18 0.16 lowpass 1200 gain -3
+  # the plop and a few bubbles rising
+  sox -n -r $rate -c 1 "$w/splash_plop.wav" synth 0.12 sine 520-170 fade q 0.003 0.12 0.09 gain -3
+  sox -n -r $rate -c 1 "$w/splash_b1.wav" synth 0.05 sine 700-1300 fade q 0.003 0.05 0.03 pad 0.22 gain -12
+  sox -n -r $rate -c 1 "$w/splash_b2.wav" synth 0.05 sine 900-1600 fade q 0.003 0.05 0.03 pad 0.34 gain -14
+  sox -n -r $rate -c 1 "$w/splash_b3.wav" synth 0.04 sine 800-1500 fade q 0.003 0.04 0.03 pad 0.46 gain -16
+  effect splash -m "$w/splash_wash.wav" "$w/splash_hit.wav" "$w/splash_plop.wav" \
+    "$w/splash_b1.wav" "$w/splash_b2.wav" "$w/splash_b3.wav"
+}
+
+sfx_crunch() {
+  local w=$work i=0
+  local parts=()
+  # four bites, each a short crackle of filtered noise, a little different and softer each time
+  for spec in "2200 0.07 0" "1700 0.06 -2" "2500 0.055 -4" "1900 0.05 -6"; do
+    set -- $spec
+    sox -n -r $rate -c 1 "$w/crunch_$i.wav" synth "$2" whitenoise tremolo 90 60 \
+      fade q 0.002 "$2" 0.04 bandpass "$1" 1.2q lowpass 5000 gain "$3"
+    sox -n -r $rate -c 1 "$w/crunch_gap_$i.wav" trim 0 0.065
+    parts+=("$w/crunch_$i.wav" "$w/crunch_gap_$i.wav")
+    i=$((i + 1))
+  done
+  effect crunch "${parts[@]}"
+}
+
+sfx_click() {
+  local w=$work
+  sox -n -r $rate -c 1 "$w/click_tick.wav" synth 0.035 sine 1600 fade q 0.001 0.035 0.032 lowpass 4000
+  sox -n -r $rate -c 1 "$w/click_body.wav" synth 0.05 sine 420-260 fade q 0.001 0.05 0.045 gain -4
+  effect click -m "$w/click_tick.wav" "$w/click_body.wav"
+}
+
+sfx_beep() {
+  local w=$work
+  # a friendly two-note chime, rising a fifth
+  sox -n -r $rate -c 2 "$w/beep_1.wav" synth 0.16 sine 880 sine 1760 fade q 0.004 0.16 0.12 remix - gain -3
+  sox -n -r $rate -c 2 "$w/beep_2.wav" synth 0.32 sine 1320 sine 2640 fade q 0.004 0.32 0.28 remix - pad 0.11 gain -4
+  effect beep -m "$w/beep_1.wav" "$w/beep_2.wav"
+}
+
+render_tune menu
+render_tune story
+sfx_splash
+sfx_crunch
+sfx_click
+sfx_beep
