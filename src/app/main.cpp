@@ -1,1 +1,100 @@
-int main() { return 0; }
+// Entry point of the game: parses the command line, builds the engine with a window or
+// headless, loads the game scene and runs the frame loop (or an automation script).
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "platform/AutomationDriver.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/SceneLoader.h"
+
+namespace {
+
+// Removes what earlier runs wrote to the data folder (only the game's own files).
+void forgetSavedState(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const char* name : {"settings.json", "settings.json.tmp", "MarbleData.no", "MarbleData.no.tmp"})
+        std::filesystem::remove(folder / name, ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Nomvale::CommandLine cl;
+    std::string error;
+    if (!cl.parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+        std::cerr << "nomvale: " << error << "\n" << Nomvale::CommandLine::usage();
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << Nomvale::CommandLine::usage();
+        return 0;
+    }
+
+    platform::EngineOptions options;
+    options.headless = cl.headless;
+    options.dataDir = cl.dataDir;
+    options.contentDir = cl.contentDir;
+    options.seed = cl.seed;
+    if (cl.fresh) forgetSavedState(platform::Engine::dataFolderFor(options));
+
+    std::unique_ptr<platform::Clock> clock;
+    if (cl.headless) clock = std::make_unique<platform::FixedClock>();
+    else clock = std::make_unique<platform::RealClock>();
+    platform::Engine engine(options, std::move(clock));
+
+    platform::PlatformConfig config;
+    config.headless = cl.headless;
+    config.width = cl.width;
+    config.height = cl.height;
+    config.fullscreen = cl.fullscreen;
+    if (!platform::installPlatform(engine, config, error)) {
+        std::cerr << "nomvale: " << error << "\n";
+        return 1;
+    }
+    Nomvale::InstallGame(engine);
+
+    platform::SceneLoader loader(engine.scene(), engine.assets(), platform::ComponentRegistry::global());
+    if (!loader.load(cl.scene)) {
+        std::cerr << "nomvale: the scene cannot be loaded:\n";
+        for (const std::string& e : loader.errors()) std::cerr << "  " << e << "\n";
+        return 2;
+    }
+    engine.scene().awaken();
+
+    if (!cl.script.empty()) {
+        platform::AutomationDriver driver(engine, std::cout, std::cerr);
+        Nomvale::AddGameAutomation(driver, engine);
+        bool ok = false;
+        if (cl.script == "-") {
+            ok = driver.run(std::cin, "stdin");
+        } else {
+            std::ifstream in(cl.script);
+            if (!in) {
+                std::cerr << "nomvale: cannot open script " << cl.script << "\n";
+                return 2;
+            }
+            ok = driver.run(in, cl.script);
+        }
+        return ok ? 0 : 1;
+    }
+
+    int frames = 0;
+    while (!engine.quitRequested()) {
+        engine.step();
+        if (cl.headless && cl.frames >= 0 && ++frames >= cl.frames) break;
+        if (cl.headless && cl.frames < 0) {
+            platform::Log::Warning("Headless run without --script or --frames: running 1 frame");
+            break;
+        }
+    }
+    return 0;
+}

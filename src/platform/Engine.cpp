@@ -12,6 +12,14 @@ namespace {
 
 Engine* g_engine = nullptr;
 
+fs::path resolveDataFolder(const EngineOptions& o);
+
+}  // namespace
+
+fs::path Engine::dataFolderFor(const EngineOptions& options) { return resolveDataFolder(options); }
+
+namespace {
+
 fs::path resolveDataFolder(const EngineOptions& o) {
     if (!o.dataDir.empty()) return o.dataDir;
     if (char* pref = SDL_GetPrefPath("Nomvale", "Nomvale")) {

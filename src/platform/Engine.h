@@ -50,6 +50,8 @@ public:
 
     static Engine& current();
     static Engine* currentOrNull();
+    // The data folder a run with these options writes to.
+    static std::filesystem::path dataFolderFor(const EngineOptions& options);
 
     const EngineOptions& options() const { return options_; }
     bool headless() const { return options_.headless; }

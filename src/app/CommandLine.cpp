@@ -1,0 +1,73 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace Nomvale {
+namespace {
+template <class T>
+bool toNumber(const std::string& s, T& out) {
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* CommandLine::usage() {
+    return "usage: nomvale [options]\n"
+           "  --headless          no window and no audio device; fixed 1/60 s clock\n"
+           "  --script FILE|-     run automation commands from FILE (or stdin), then quit\n"
+           "  --seed N            seed of the random source (repeatable runs)\n"
+           "  --data-dir DIR      folder for every file the game writes (settings, collection)\n"
+           "  --fresh             start with no saved settings or collection in the data folder\n"
+           "  --size WxH          window (or headless surface) size in pixels (default 1280x720)\n"
+           "  --fullscreen        start fullscreen\n"
+           "  --scene FILE        scene file under the content folder (default scenes/game.json)\n"
+           "  --content DIR       content folder\n"
+           "  --frames N          headless without a script: run N frames, then quit\n"
+           "  --help              this text\n";
+}
+
+bool CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") headless = true;
+        else if (a == "--fullscreen") fullscreen = true;
+        else if (a == "--fresh") fresh = true;
+        else if (a == "--help" || a == "-h") help = true;
+        else if (a == "--script") { if (!value(script)) return false; }
+        else if (a == "--data-dir") { if (!value(dataDir)) return false; }
+        else if (a == "--scene") { if (!value(scene)) return false; }
+        else if (a == "--content") { if (!value(contentDir)) return false; }
+        else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!toNumber(v, n)) { error = "--seed needs a whole number, not \"" + v + "\""; return false; }
+            seed = n;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!toNumber(v, frames) || frames < 0) { error = "--frames needs a whole number, not \"" + v + "\""; return false; }
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            if (x == std::string::npos || !toNumber(v.substr(0, x), width) || !toNumber(v.substr(x + 1), height) ||
+                width < 64 || height < 64) {
+                error = "--size needs WIDTHxHEIGHT (at least 64x64), not \"" + v + "\"";
+                return false;
+            }
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Nomvale

@@ -1,0 +1,31 @@
+#pragma once
+// The game binary's command line: `nomvale [--headless] [--script FILE|-] [--seed N]
+// [--data-dir DIR] [--fresh] [--size WxH] [--fullscreen] [--scene FILE] [--frames N]`.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Nomvale {
+
+struct CommandLine {
+    bool headless = false;
+    std::string script;  // "" none, "-" stdin
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    bool fresh = false;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string scene = "scenes/game.json";
+    std::string contentDir;
+    int frames = -1;  // headless without a script: frames to run (-1: until quit)
+    bool help = false;
+
+    // Parses argv; on a bad argument returns false with `error` set.
+    bool parse(const std::vector<std::string>& args, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace Nomvale
