@@ -8,8 +8,13 @@ namespace Nomvale {
 void InstallGame(platform::Engine& engine) { (void)engine; }
 
 void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& engine) {
-    (void)driver;
-    (void)engine;
+    // The two stored sound settings (null until the sound manager first stores them).
+    driver.addStateProvider([&engine](nlohmann::json& state) {
+        for (const char* key : {"Sound", "Vocal"}) {
+            const platform::SettingsStore& s = engine.settings();
+            state[key] = s.HasKey(key) ? nlohmann::json(s.GetFloat(key)) : nlohmann::json(nullptr);
+        }
+    });
 }
 
 }  // namespace Nomvale

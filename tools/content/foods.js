@@ -46,11 +46,13 @@ function emojiFile(name) {
 }
 
 // Food picture as a 256x256 PNG (scratch copy, shared by the marbles and tiles).
+const converted = new Set();
 function foodPng(emojiName) {
   const out = L.scratch('foods', `${emojiName.toLowerCase().replace(/[^a-z0-9]+/g, '_')}.png`);
-  if (!fs.existsSync(out)) {
+  if (!converted.has(out)) {
     L.run(L.CONVERT, [emojiFile(emojiName), '-background', 'none', '-gravity', 'center',
       '-resize', `${SIZE}x${SIZE}`, '-extent', `${SIZE}x${SIZE}`, out]);
+    converted.add(out);
   }
   return out;
 }
