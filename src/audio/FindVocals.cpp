@@ -54,7 +54,7 @@ const Asset* FindVocals::Search(const std::vector<const Asset*>& candidates, con
         const std::string candidateKey = CandidateKey(candidate->name);
         if (candidateKey.empty() || key.empty() || candidateKey[0] != key[0]) continue;
         const int score = CountCommonCharacters(candidateKey, key);
-        if (score > bestScore) {
+        if (score > bestScore || (candidateKey == key && (!best || CandidateKey(best->name) != key))) {
             best = candidate;
             bestScore = score;
         }
@@ -86,6 +86,8 @@ const platform::AudioClip* FindVocals::FindVocal(std::string_view name, int ind,
             bestScore = score;
         }
         if (candidateKey == key) {
+            best = clip;  // an exact key beats an earlier candidate of equal score
+            bestScore = score;
             Log::Info("Found " + n + " With " + candidateKey + " Match : " + num(score) + " S: " + num(ind) + " P : " + num(page));
             break;
         }

@@ -9,8 +9,9 @@
 // and hyphens, lower-cased; the searched key is the lower-cased name (FindFoodSprite also
 // drops spaces and hyphens). Only candidates whose key starts with the searched key's
 // first letter are scored (CountCommonCharacters); the first candidate with the highest
-// score above 1 is the best, and it is accepted only when the candidate key begins with
-// the searched key (so "apple" accepts "apples_2", "apples" does not accept "apple").
+// score above 1 is the best (a candidate whose key equals the searched key beats any
+// other), and it is accepted only when the candidate key begins with the searched key (so
+// "apple" accepts "apples_2", "apples" does not accept "apple").
 //
 // Lifecycle: fill the fields (storySoundData must outlive the tool), then Start() runs
 // CorrectData, AssingData + SetMarbleData and CheckMarbles + GetallMarbleAssets as the

@@ -1,15 +1,26 @@
 #include "platform/Platform.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/RectTransform.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/localization/Localization.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Graphics.h"
+#include "platform/skeletal/SkeletalSystem.h"
+#include "platform/ui/InstallInput.h"
+#include "platform/web/Web.h"
 
 namespace platform {
 
 bool installPlatform(Engine& engine, const PlatformConfig& config, std::string& error) {
-    (void)engine;
-    (void)config;
-    (void)error;
+    // Frame order: input events first, then the window; physics steps; skeletons, audio
+    // and layout after the game's updates; drawing last.
+    installInput(engine, config);
+    if (!installGraphics(engine, config, error)) return false;
+    installPhysics(engine, config);
+    installSkeletal(engine, config);
+    installAudio(engine, config);
+    installLocalization(engine, config);
+    installWeb(engine, config);
     return true;
 }
 

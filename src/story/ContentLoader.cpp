@@ -196,8 +196,7 @@ public:
             problem(field, std::to_string(count) + " entries, expected at least " + std::to_string(minimum));
     }
 
-    platform::AssetStore& store() { return store_; }
-    ContentUse use() const { return use_; }
+    std::size_t problemCount() const { return problems_.size(); }
 
 private:
     platform::AssetStore& store_;
@@ -322,11 +321,12 @@ private:
         page.marbleSprites = r.sprites(v, path, "marbleSprites", Need::Optional, Need::Optional);
         page.foodSprites = r.sprites(v, path, "foodSprites", Need::Optional, Need::Optional);
         page.marblesSound = r.clips(v, path, "marblesSound", Need::Optional, Need::Optional);
+        const std::size_t before = r.problemCount();
         r.list(v, path, "marbleAssets", Need::Play, [&](const Json& m, const std::string& mp) {
             page.marbleAssets.push_back(marbleAsset(r, m, mp));
         });
         r.expectCount(at(path, "marbleAssets"), page.marbleAssets.size(), kMarblesPerPage);
-        if (r.play() && page.marbleAssets.size() == kMarblesPerPage) checkLayout(r, page, at(path, "marbleAssets"));
+        if (r.play() && r.problemCount() == before) checkLayout(r, page, at(path, "marbleAssets"));
         return page;
     }
 

@@ -49,14 +49,7 @@ Json ContentWriter::ToJson(const StorySoundObject& object, const ContentSet& own
             p["foodSprites"] = refs(page.foodSprites);
             p["marblesSound"] = refs(page.marblesSound);
             Json assets = Json::array();
-            for (const MarbleAsset& m : page.marbleAssets) {
-                Json a;
-                a["clip"] = ref(m.clip);
-                a["sprite"] = ref(m.sprite);
-                a["foodIcon"] = ref(m.foodIcon);
-                a["marbleInfo"] = marbleInfo(m.marbleInfo);
-                assets.push_back(std::move(a));
-            }
+            for (const MarbleAsset& m : page.marbleAssets) assets.push_back(ToJson(m));
             p["marbleAssets"] = std::move(assets);
             pages.push_back(std::move(p));
         }
@@ -90,6 +83,15 @@ Json ContentWriter::ToJson(const StorySoundObject& object, const ContentSet& own
     Json root;
     root["storyWiseData"] = std::move(stories);
     return root;
+}
+
+Json ContentWriter::ToJson(const MarbleAsset& m) {
+    Json a;
+    a["clip"] = ref(m.clip);
+    a["sprite"] = ref(m.sprite);
+    a["foodIcon"] = ref(m.foodIcon);
+    a["marbleInfo"] = marbleInfo(m.marbleInfo);
+    return a;
 }
 
 Json ContentWriter::ToJson(const StoryDataObject& object) {

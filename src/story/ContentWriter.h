@@ -21,6 +21,7 @@ public:
     static nlohmann::ordered_json ToJson(const FoodInfoSoundData& data);
     static nlohmann::ordered_json ToJson(const StorySoundData& data);
     static nlohmann::ordered_json ToJson(const StoryMarbleSchedule& schedule);
+    static nlohmann::ordered_json ToJson(const MarbleAsset& marble);
 
     // Writes every record of `set` under `contentRoot`; returns the paths (relative to the
     // content root) of the files that changed.

@@ -12,3 +12,4 @@ done
 
 bash "$here/art.sh"      # content/art/
 bash "$here/music.sh"    # content/audio/music/, content/audio/sfx/
+bash "$here/narrate.sh"   # content/audio/voice/, content/audio/timing/, content/records/ (nomvale-author)

@@ -2,7 +2,11 @@
 // A drawing surface for interface objects: the root of a tree of RectTransforms that is
 // drawn over the world in screen space. Switching a canvas off (setDrawn(false)) stops
 // both its drawing and its input, while its objects stay active. Canvases are drawn in
-// sortingOrder (higher on top); nested canvases can override the order.
+// sortingOrder (higher on top, ties in scene order); a nested canvas is drawn with its
+// parent unless overrideSorting puts it in the order by its own sortingOrder.
+//
+// A root canvas's rectangle is sized by the graphics system every frame to cover the
+// screen: screen size / scaleFactor canvas pixels (a CanvasScaler sets the factor).
 // (Owned by the drawing code; the input code reads drawn() and sortingOrder().)
 
 #include "platform/Component.h"
@@ -19,10 +23,17 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
     bool overrideSorting() const { return overrideSorting_; }
+    void setOverrideSorting(bool on) { overrideSorting_ = on; }
 
-    // Pixels of the design resolution per screen pixel are set by the canvas scaler.
+    // Screen pixels per canvas pixel, set by the canvas scaler (1 without one).
     float scaleFactor() const { return scaleFactor_; }
-    void setScaleFactor(float f) { scaleFactor_ = f; }
+    void setScaleFactor(float f) { scaleFactor_ = f > 1e-4f ? f : 1e-4f; }
+
+    // The outermost canvas this one is nested in (itself for a root canvas).
+    const Canvas& rootCanvas() const;
+    bool isRootCanvas() const { return &rootCanvas() == this; }
+    // Drawn, and every canvas it is nested in drawn too, and its object active.
+    bool drawnInHierarchy() const;
 
 private:
     bool drawn_ = true;

@@ -1,0 +1,7 @@
+#include "audio/StoryPosition.h"
+
+namespace Nomvale {
+
+std::optional<StoryPosition> CurrentStoryPosition() { return std::nullopt; }
+
+}  // namespace Nomvale

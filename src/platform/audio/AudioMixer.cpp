@@ -1,0 +1,136 @@
+#include "platform/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+AudioMixer::Voice* AudioMixer::find(VoiceId voice) {
+    if (voice.slot < 0 || voice.slot >= kMaxVoices) return nullptr;
+    Voice& v = voices_[static_cast<std::size_t>(voice.slot)];
+    return (v.clip && v.generation == voice.generation) ? &v : nullptr;
+}
+
+const AudioMixer::Voice* AudioMixer::find(VoiceId voice) const {
+    return const_cast<AudioMixer*>(this)->find(voice);
+}
+
+AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const DecodedClip> clip, float gain, bool loop) {
+    if (!clip || clip->frames() == 0) return {};
+    const float g = std::clamp(gain, 0.0f, 1.0f);
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < kMaxVoices; ++i) {
+        Voice& v = voices_[static_cast<std::size_t>(i)];
+        if (v.clip || keep_[static_cast<std::size_t>(i)]) continue;
+        v.clip = clip.get();
+        v.frame = 0;
+        v.gain = g;
+        v.target = g;
+        v.loop = loop;
+        v.ended = false;
+        ++v.generation;
+        keep_[static_cast<std::size_t>(i)] = std::move(clip);
+        warnedFull_ = false;
+        return {i, v.generation};
+    }
+    if (!warnedFull_)
+        Log::Warning("Too many sounds at once (" + std::to_string(kMaxVoices) + "): new sounds are not played until one ends");
+    warnedFull_ = true;
+    return {};
+}
+
+void AudioMixer::stop(VoiceId voice) {
+    std::shared_ptr<const DecodedClip> released;
+    {
+        std::lock_guard lock(mutex_);
+        Voice* v = find(voice);
+        if (!v) return;
+        v->clip = nullptr;
+        released = std::move(keep_[static_cast<std::size_t>(voice.slot)]);
+    }
+}  // the samples are freed here, outside the lock
+
+void AudioMixer::setGain(VoiceId voice, float gain) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(voice)) v->target = std::clamp(gain, 0.0f, 1.0f);
+}
+
+void AudioMixer::setLoop(VoiceId voice, bool loop) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(voice)) v->loop = loop;
+}
+
+bool AudioMixer::isPlaying(VoiceId voice) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(voice);
+    return v && !v->ended;
+}
+
+int AudioMixer::playingVoices() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip && !v.ended; }));
+}
+
+void AudioMixer::collect() {
+    std::array<std::shared_ptr<const DecodedClip>, kMaxVoices> released;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < voices_.size(); ++i) {
+            Voice& v = voices_[i];
+            if (v.clip && v.ended) v.clip = nullptr;
+            if (!v.clip && keep_[i]) released[i] = std::move(keep_[i]);
+        }
+    }
+}
+
+void AudioMixer::mix(std::span<float> stereo) {
+    std::fill(stereo.begin(), stereo.end(), 0.0f);
+    const std::size_t frames = stereo.size() / 2;
+    if (frames == 0) return;
+    constexpr float kScale = 1.0f / 32768.0f;
+    {
+        std::lock_guard lock(mutex_);
+        for (Voice& v : voices_) {
+            if (!v.clip || v.ended) continue;
+            const DecodedClip& c = *v.clip;
+            const std::size_t length = c.frames();
+            const std::int16_t* s = c.samples.data();
+            const bool mono = c.channels == 1;
+            float g = v.gain;
+            const float step = (v.target - v.gain) / static_cast<float>(frames);
+            for (std::size_t i = 0; i < frames; ++i) {
+                if (v.frame >= length) {
+                    if (!v.loop) {
+                        v.ended = true;
+                        break;
+                    }
+                    v.frame = 0;
+                }
+                g += step;
+                const float k = g * kScale;
+                if (mono) {
+                    const float x = static_cast<float>(s[v.frame]) * k;
+                    stereo[2 * i] += x;
+                    stereo[2 * i + 1] += x;
+                } else {
+                    stereo[2 * i] += static_cast<float>(s[2 * v.frame]) * k;
+                    stereo[2 * i + 1] += static_cast<float>(s[2 * v.frame + 1]) * k;
+                }
+                ++v.frame;
+            }
+            v.gain = v.target;
+            // A voice that has played its last frame ends now, not one block later.
+            if (!v.loop && v.frame >= length) v.ended = true;
+        }
+    }
+    float loudest = 0;
+    for (float& x : stereo) {
+        x = std::clamp(x, -1.0f, 1.0f);
+        loudest = std::max(loudest, std::fabs(x));
+    }
+    peak_.store(loudest, std::memory_order_relaxed);
+}
+
+}  // namespace platform

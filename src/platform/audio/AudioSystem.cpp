@@ -1,0 +1,71 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/audio/SdlAudioDevice.h"
+
+namespace platform {
+
+AudioSystem::AudioSystem(Engine& engine, const PlatformConfig& config) : engine_(engine) {
+    if (!config.headless) {
+        std::string error;
+        device_ = SdlAudioDevice::open(mixer_, error);
+        if (!device_) Log::Warning("No audio device could be opened (" + error + "): the game goes on without sound");
+    }
+    if (!device_) device_ = std::make_unique<NullAudioDevice>(mixer_);
+    rate_ = device_->sampleRate();
+}
+
+AudioSystem::~AudioSystem() { device_.reset(); }
+
+namespace {
+std::size_t bytesOf(const AudioClip& clip) {
+    const auto d = std::static_pointer_cast<const DecodedClip>(clip.playData);
+    return d ? d->samples.size() * sizeof(std::int16_t) : 0;
+}
+}  // namespace
+
+std::shared_ptr<const DecodedClip> AudioSystem::decoded(const AudioClip& clip) {
+    if (const auto it = std::find(cached_.begin(), cached_.end(), &clip); it != cached_.end()) {
+        cachedBytes_ -= bytesOf(clip);
+        cached_.erase(it);
+    }
+    auto samples = ClipDecoder::forClip(clip, engine_.assets(), rate_);
+    if (const std::size_t bytes = bytesOf(clip); bytes > 0) {
+        cached_.push_back(&clip);
+        cachedBytes_ += bytes;
+    }
+    while (cachedBytes_ > cacheBudget_ && cached_.size() > 1) {
+        const AudioClip* oldest = cached_.front();
+        cachedBytes_ -= bytesOf(*oldest);
+        oldest->playData.reset();
+        cached_.erase(cached_.begin());
+    }
+    return samples;
+}
+
+void AudioSystem::beginFrame(Engine& engine) {
+    if (device_) device_->advanceTo(engine.time().realtimeSinceStartup());
+    mixer_.collect();
+}
+
+void AudioSystem::shutdown(Engine&) { device_.reset(); }
+
+void AudioSystem::remember(AudioSource& source) {
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+}
+
+void AudioSystem::forget(AudioSource& source) { std::erase(sources_, &source); }
+
+void installAudio(Engine& engine, const PlatformConfig& config) {
+    ComponentRegistry::global().add<AudioSource>("AudioSource");
+    if (!engine.system<AudioSystem>()) engine.addSystem(std::make_unique<AudioSystem>(engine, config));
+}
+
+}  // namespace platform

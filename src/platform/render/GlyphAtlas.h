@@ -1,0 +1,41 @@
+#pragma once
+// Glyph pictures of one renderer, packed into atlas pages (drawing code only). A glyph is
+// rendered once per face and pixel size, white with its coverage in alpha, so labels tint
+// it with vertex colours; later frames only look it up.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/SdlHandles.h"
+
+namespace platform {
+
+struct AtlasGlyph {
+    SDL_Texture* page = nullptr;  // nullptr: nothing to draw (space, missing glyph)
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    int width = 0, height = 0;  // cell size in device pixels
+};
+
+class GlyphAtlas {
+public:
+    explicit GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer), id_(++lastId_) {}
+    // Distinct for every atlas of the run (labels keep vertices for one atlas).
+    long id() const { return id_; }
+    const AtlasGlyph& glyph(std::uint8_t face, int pixelSize, char32_t code);
+    std::size_t pageCount() const { return pages_.size(); }
+
+private:
+    bool place(int w, int h, int& x, int& y);
+    static constexpr int kPageSize = 1024;
+    SDL_Renderer* renderer_;
+    long id_;
+    static inline long lastId_ = 0;
+    std::vector<TexturePtr> pages_;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+};
+
+}  // namespace platform

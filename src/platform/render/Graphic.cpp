@@ -1,0 +1,17 @@
+#include "platform/render/Graphic.h"
+
+#include "platform/FieldVisitor.h"
+#include "platform/GameObject.h"
+#include "platform/render/Canvas.h"
+
+namespace platform {
+
+void Graphic::visitFields(FieldVisitor& v) {
+    v("color", color_);
+    v("raycastTarget", raycastTarget_);
+    v("maskable", maskable_);
+}
+
+Canvas* Graphic::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/render/Graphics.h"
+
+#include "platform/AutomationDriver.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/render/AppLifecycle.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/CanvasScaler.h"
+#include "platform/render/GraphicsSystem.h"
+#include "platform/render/Image.h"
+#include "platform/render/Label.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Mask.h"
+#include "platform/render/RectMask2D.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace platform {
+
+void registerGraphicsComponents() {
+    ComponentRegistry& r = ComponentRegistry::global();
+    r.add<Camera>("Camera");
+    r.add<SpriteRenderer>("SpriteRenderer");
+    r.add<SpriteMask>("SpriteMask");
+    r.add<LineRenderer>("LineRenderer");
+    r.add<Canvas>("Canvas");
+    r.add<CanvasScaler>("CanvasScaler");
+    r.add<Image>("Image");
+    r.add<Label>("Label");
+    r.add<Mask>("Mask");
+    r.add<RectMask2D>("RectMask2D");
+}
+
+bool installGraphics(Engine& engine, const PlatformConfig& config, std::string& error) {
+    registerGraphicsComponents();
+    auto system = GraphicsSystem::create(engine, config, error);
+    if (!system) return false;
+    engine.addSystem(std::move(system));
+
+    // The hooks find the running engine's drawing each time: they outlive this engine.
+    AutomationDriver::Hooks& hooks = AutomationDriver::hooks();
+    hooks.screenPointOf = [](const GameObject& o) { return screenPointOf(o); };
+    hooks.screenshot = [](const std::string& file, std::string& err) {
+        Engine* e = Engine::currentOrNull();
+        GraphicsSystem* g = e ? e->system<GraphicsSystem>() : nullptr;
+        if (!g) {
+            err = "no drawing in this run";
+            return false;
+        }
+        return g->screenshot(file, err);
+    };
+    hooks.appEvent = [](const std::string& event) {
+        if (event == "pause") AppLifecycle::setPaused(true);
+        else if (event == "resume") AppLifecycle::setPaused(false);
+        else if (event == "focus") AppLifecycle::setFocused(true);
+        else if (event == "blur") AppLifecycle::setFocused(false);
+        else return false;
+        return true;
+    };
+    return true;
+}
+
+}  // namespace platform

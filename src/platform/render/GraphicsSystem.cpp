@@ -1,0 +1,140 @@
+#include "platform/render/GraphicsSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/render/AppLifecycle.h"
+#include "platform/render/SceneDrawer.h"
+#include "platform/render/SdlHandles.h"
+#include "platform/render/Window.h"
+
+namespace platform {
+
+// The headless device: a surface in memory drawn by SDL's software renderer.
+struct SurfaceTarget {
+    SurfacePtr surface;    // destroyed after the renderer
+    RendererPtr renderer;
+
+    static std::unique_ptr<SurfaceTarget> make(int width, int height, std::string& error) {
+        auto t = std::make_unique<SurfaceTarget>();
+        t->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888));
+        if (t->surface) t->renderer.reset(SDL_CreateSoftwareRenderer(t->surface.get()));
+        if (!t->renderer) {
+            error = std::string("cannot make a headless drawing surface: ") + SDL_GetError();
+            return nullptr;
+        }
+        return t;
+    }
+};
+
+GraphicsSystem::GraphicsSystem(Engine& engine) : engine_(engine) {}
+
+GraphicsSystem::~GraphicsSystem() {
+    drawer_.reset();  // before the renderer it draws with
+    surface_.reset();
+    window_.reset();
+}
+
+std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const PlatformConfig& config, std::string& error) {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
+    std::unique_ptr<GraphicsSystem> g(new GraphicsSystem(engine));
+    SDL_Renderer* renderer = nullptr;
+    if (config.headless) {
+        g->surface_ = SurfaceTarget::make(config.width, config.height, error);
+        if (!g->surface_) return nullptr;
+        renderer = g->surface_->renderer.get();
+    } else {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        g->window_ = Window::open(config, error);
+        if (!g->window_) return nullptr;
+        renderer = g->window_->sdlRenderer();
+    }
+    g->drawer_ = std::make_unique<SceneDrawer>(renderer, engine.assets().contentRoot());
+    AppLifecycle::reset();
+    return g;
+}
+
+int GraphicsSystem::width() const { return window_ ? window_->drawableWidth() : surface_->surface->w; }
+int GraphicsSystem::height() const { return window_ ? window_->drawableHeight() : surface_->surface->h; }
+
+void GraphicsSystem::resize(int width, int height) {
+    if (window_) {
+        window_->setSize(width, height);
+        return;
+    }
+    std::string error;
+    auto next = SurfaceTarget::make(width, height, error);
+    if (!next) {
+        Log::Error(error);
+        return;
+    }
+    drawer_.reset();
+    surface_ = std::move(next);
+    drawer_ = std::make_unique<SceneDrawer>(surface_->renderer.get(), engine_.assets().contentRoot());
+}
+
+bool GraphicsSystem::handleEvent(const SDL_Event& event) {
+    if (window_) return window_->handleEvent(event, engine_);
+    if (event.type == SDL_QUIT) {
+        engine_.requestQuit();
+        return true;
+    }
+    return false;
+}
+
+void GraphicsSystem::layoutCanvases() {
+    SceneDrawer::layoutCanvases(engine_.scene(), {float(width()), float(height())});
+}
+
+void GraphicsSystem::beginFrame(Engine&) {
+    if (window_) {
+        // In the background the loop waits for the next event (restore, focus, quit)
+        // instead of drawing; the input system polls and hands it over after this.
+        while (AppLifecycle::shouldSleep() && !engine_.quitRequested() && !SDL_WaitEventTimeout(nullptr, 500)) {
+        }
+        window_->refreshSize();
+    }
+    layoutCanvases();
+}
+
+void GraphicsSystem::drawFrame() {
+    layoutCanvases();
+    drawer_->draw(engine_.scene(), width(), height());
+    ++framesDrawn_;
+}
+
+void GraphicsSystem::render(Engine&) {
+    if (window_) {
+        if (window_->minimized()) return;
+        drawFrame();
+        SDL_RenderPresent(window_->sdlRenderer());
+    } else if (drawEveryFrame_) {
+        drawFrame();
+    }
+}
+
+PixelImage GraphicsSystem::capture() {
+    drawFrame();
+    PixelImage image(width(), height());
+    SDL_Renderer* r = drawer_->painter().renderer();
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels().data(), width() * 4) != 0) {
+        Log::Error(std::string("cannot read the drawn picture: ") + SDL_GetError());
+        return {};
+    }
+    return image;
+}
+
+bool GraphicsSystem::screenshot(const std::filesystem::path& file, std::string& error) {
+    const PixelImage image = capture();
+    if (image.empty()) {
+        error = "nothing could be read from the screen";
+        return false;
+    }
+    return image.savePng(file, error);
+}
+
+void GraphicsSystem::shutdown(Engine&) {}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+// The drawing device of the engine: a window (Window.h) or, headless, a software surface
+// in memory, both drawn through one SDL renderer code path (SceneDrawer). As an
+// EngineSystem it sizes the root canvases for the screen in beginFrame (and sleeps the
+// frame loop while the app is in the background, windowed only), and draws the scene in
+// the render phase: windowed every frame, headless only when drawEveryFrame is on or a
+// capture is asked for (so long headless runs stay cheap).
+//
+// Owned by the engine (Engine::addSystem); one per engine. Sizes are in pixels.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/EngineSystem.h"
+#include "platform/PlatformConfig.h"
+#include "platform/render/PixelImage.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class Engine;
+class Scene;
+class Window;
+class SceneDrawer;
+struct SurfaceTarget;
+
+class GraphicsSystem final : public EngineSystem {
+public:
+    // A window, or a headless surface when config.headless; nullptr and the reason on failure.
+    static std::unique_ptr<GraphicsSystem> create(Engine& engine, const PlatformConfig& config, std::string& error);
+    ~GraphicsSystem() override;
+
+    bool headless() const { return !window_; }
+    // The window, or nullptr when headless.
+    Window* window() const { return window_.get(); }
+    int width() const;
+    int height() const;
+    // Headless: a new surface of that size; windowed: resizes the window (in points).
+    void resize(int width, int height);
+
+    // Window and quit events from the input system's event poll; false for other events.
+    bool handleEvent(const SDL_Event& event);
+
+    // Sizes root canvases for the current screen (CanvasScaler, rectangle size). Runs in
+    // beginFrame and before drawing; call it after building interface objects to convert
+    // coordinates in the same frame.
+    void layoutCanvases();
+
+    // Draws the current scene now and returns the pixels (not presented on the window).
+    PixelImage capture();
+    // capture() written as a PNG file.
+    bool screenshot(const std::filesystem::path& file, std::string& error);
+
+    bool drawEveryFrame() const { return drawEveryFrame_; }
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    // Frames drawn so far.
+    long framesDrawn() const { return framesDrawn_; }
+
+    SceneDrawer& drawer() { return *drawer_; }
+
+    void beginFrame(Engine&) override;
+    void render(Engine&) override;
+    void shutdown(Engine&) override;
+
+private:
+    explicit GraphicsSystem(Engine& engine);
+    void drawFrame();
+
+    Engine& engine_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<SurfaceTarget> surface_;  // headless only
+    std::unique_ptr<SceneDrawer> drawer_;
+    bool drawEveryFrame_ = false;
+    long framesDrawn_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// An interface picture filling its RectTransform: a sprite (or a plain rectangle of its
+// colour without one) tinted by the colour. Filled images draw only fillAmount (0..1)
+// of themselves: Horizontal from the left (origin 0) or right (1), Vertical from the
+// bottom (0) or top (1), Radial360 around the centre starting at the bottom (0), right
+// (1), top (2) or left (3), clockwise or not. preserveAspect fits the sprite inside the
+// rectangle without stretching it.
+//
+// The stencil comparison says how masks above it (Mask) treat it: Equal (the usual)
+// shows it only inside the mask, NotEqual only outside (an inverted, cut-out image),
+// Always ignores masks. Outside any mask the image is drawn whole.
+
+#include "platform/Sprite.h"
+#include "platform/render/Graphic.h"
+
+namespace platform {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class StencilComparison { Equal, NotEqual, Always };
+
+class Image : public Graphic {
+public:
+    std::string_view typeName() const override { return "Image"; }
+    void visitFields(FieldVisitor& v) override;
+
+    const Sprite* sprite() const { return sprite_; }
+    void setSprite(const Sprite* s) { sprite_ = s; }
+    ImageType type() const { return type_; }
+    void setType(ImageType t) { type_ = t; }
+    FillMethod fillMethod() const { return fillMethod_; }
+    void setFillMethod(FillMethod m) { fillMethod_ = m; }
+    // Fraction drawn when Filled, clamped to [0, 1].
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float amount);
+    int fillOrigin() const { return fillOrigin_; }
+    void setFillOrigin(int origin) { fillOrigin_ = origin; }
+    bool fillClockwise() const { return fillClockwise_; }
+    void setFillClockwise(bool on) { fillClockwise_ = on; }
+    bool preserveAspect() const { return preserveAspect_; }
+    void setPreserveAspect(bool on) { preserveAspect_ = on; }
+    StencilComparison stencilComparison() const { return stencilComparison_; }
+    void setStencilComparison(StencilComparison c) { stencilComparison_ = c; }
+
+    // The rectangle drawn, in the object's local space (canvas pixels).
+    Rect drawRect() const;
+    void draw(Painter& painter) const override;
+
+private:
+    const Sprite* sprite_ = nullptr;
+    ImageType type_ = ImageType::Simple;
+    FillMethod fillMethod_ = FillMethod::Radial360;
+    float fillAmount_ = 1;
+    int fillOrigin_ = 0;
+    bool fillClockwise_ = true;
+    bool preserveAspect_ = false;
+    StencilComparison stencilComparison_ = StencilComparison::Equal;
+};
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#include "platform/render/Mask.h"
+
+#include "platform/FieldVisitor.h"
+
+namespace platform {
+
+void Mask::visitFields(FieldVisitor& v) { v("showMaskGraphic", showMaskGraphic_); }
+
+}  // namespace platform

@@ -1,0 +1,430 @@
+#include "platform/render/Painter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Sprite.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/SdlHandles.h"
+
+namespace platform {
+namespace {
+
+// Device textures of a sprite, kept in Sprite::drawData. They belong to one renderer:
+// once the painter is gone the renderer frees them itself.
+struct SpriteTextures {
+    std::weak_ptr<int> owner;
+    SDL_Texture* normal = nullptr;
+    SDL_Texture* silhouette = nullptr;
+    bool failed = false;
+    bool silhouetteFailed = false;
+    ~SpriteTextures() {
+        if (owner.expired()) return;
+        if (normal) SDL_DestroyTexture(normal);
+        if (silhouette) SDL_DestroyTexture(silhouette);
+    }
+};
+
+SDL_Color toSdl(Color c) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+Color inked(Color c, Ink ink, bool shapeOnly) {
+    switch (ink) {
+        case Ink::Black: return {0, 0, 0, shapeOnly ? 1.0f : c.a};
+        case Ink::White: return {1, 1, 1, shapeOnly ? 1.0f : c.a};
+        case Ink::Normal: break;
+    }
+    return c;
+}
+
+}  // namespace
+
+struct Painter::Layer {
+    TexturePtr texture;
+    int width = 0, height = 0;
+};
+
+struct Painter::Scratch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<DeviceRect> savedClips;
+};
+
+Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentRoot)
+    : renderer_(renderer), contentRoot_(std::move(contentRoot)), life_(std::make_shared<int>(0)),
+      scratch_(std::make_unique<Scratch>()), atlas_(std::make_unique<GlyphAtlas>(renderer)) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+Painter::~Painter() {
+    // Sprite textures outliving the painter leave their textures to the renderer.
+    life_.reset();
+    atlas_.reset();
+}
+
+void Painter::beginFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    clips_.clear();
+    clippedAway_ = false;
+    ink_ = Ink::Normal;
+    drawCalls_ = 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::clear(Color c) {
+    const SDL_Color s = toSdl(c);
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette) {
+    auto data = std::static_pointer_cast<SpriteTextures>(sprite.drawData);
+    if (!data || data->owner.lock() != life_) {
+        data = std::make_shared<SpriteTextures>();
+        data->owner = life_;
+        sprite.drawData = data;
+    }
+    if (data->failed) return nullptr;
+    SDL_Texture*& slot = silhouette ? data->silhouette : data->normal;
+    if (slot) return slot;
+    if (silhouette && data->silhouetteFailed) return nullptr;
+
+    const std::filesystem::path file = contentRoot_ / sprite.path;
+    SurfacePtr loaded(IMG_Load(file.c_str()));
+    if (!loaded) {
+        Log::Error("cannot draw picture " + file.string() + ": " + IMG_GetError());
+        data->failed = true;
+        return nullptr;
+    }
+    // ARGB8888 everywhere: the software renderer's fast blits, and the silhouette below.
+    if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SurfacePtr s(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (s) loaded = std::move(s);
+    }
+    if (silhouette) {
+        // White with the picture's alpha: what a mask lets through.
+        if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(loaded.get()) != 0) {
+            data->silhouetteFailed = true;
+            return nullptr;
+        }
+        for (int y = 0; y < loaded->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(loaded->pixels) + std::size_t(y) * loaded->pitch);
+            for (int x = 0; x < loaded->w; ++x) row[x] |= 0x00FFFFFFu;
+        }
+        SDL_UnlockSurface(loaded.get());
+    }
+    slot = SDL_CreateTextureFromSurface(renderer_, loaded.get());
+    if (!slot) {
+        Log::Error("cannot make a texture of " + file.string() + ": " + SDL_GetError());
+        (silhouette ? data->silhouetteFailed : data->failed) = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
+    // Filtered scaling and rotation cost the software renderer more than a frame's budget.
+    SDL_SetTextureScaleMode(slot, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return slot;
+}
+
+Vec2 Painter::toDevice(const Affine2& localToSpace, Vec2 p) const {
+    const Vec2 s = space_.apply(localToSpace.apply(p));
+    return {s.x, float(height_) - s.y};
+}
+
+Rect Painter::screenBounds(const Affine2& localToSpace, Rect local) const {
+    const Vec2 c[4] = {{local.x, local.y}, {local.x + local.width, local.y}, {local.x + local.width, local.y + local.height},
+                       {local.x, local.y + local.height}};
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vec2& p : c) {
+        const Vec2 s = space_.apply(localToSpace.apply(p));
+        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect local, Color color, Rect uv, bool flipX,
+                         bool flipY) {
+    if (clippedAway_ || (color.a <= 0 && !shapeOnly_)) return;
+    SDL_Texture* tex = sprite ? textureOf(*sprite, ink_ == Ink::White) : nullptr;
+    if (sprite && !tex) return;
+
+    const Vec2 bl = toDevice(localToSpace, {local.x, local.y});
+    const Vec2 br = toDevice(localToSpace, {local.x + local.width, local.y});
+    const Vec2 tl = toDevice(localToSpace, {local.x, local.y + local.height});
+    const Vec2 e1 = br - bl, e2 = tl - bl;
+    const float w = e1.length(), h = e2.length();
+    if (w < 1e-3f || h < 1e-3f) return;
+    const Color c = inked(color, ink_, shapeOnly_);
+
+    int tw = 0, th = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float sx = uv.x * float(tw), sy = (1 - uv.y - uv.height) * float(th);
+    const float sw = uv.width * float(tw), sh = uv.height * float(th);
+    auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    const bool wholePixels = whole(sx) && whole(sy) && whole(sw) && whole(sh);
+    const bool rectangular = std::abs(e1.x * e2.x + e1.y * e2.y) <= 1e-3f * w * h;
+    const float angle = std::atan2(e1.y, e1.x) * kRadToDeg;
+    const bool axisAligned = std::abs(angle) < 0.01f;
+
+    if (tex && wholePixels && rectangular && (axisAligned || !preferGeometry_)) {
+        // Down the picture is -e2 on the device; it is mirrored when that opposes the
+        // rotated down axis (-sin, cos).
+        const float r = angle * kDegToRad;
+        const bool mirrored = (e2.x * std::sin(r) - e2.y * std::cos(r)) < 0;
+        int flip = SDL_FLIP_NONE;
+        if (mirrored != flipY) flip |= SDL_FLIP_VERTICAL;
+        if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+        const SDL_Color sc = toSdl(c);
+        SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
+        SDL_SetTextureAlphaMod(tex, sc.a);
+        const SDL_Rect src{int(std::round(sx)), int(std::round(sy)), int(std::round(sw)), int(std::round(sh))};
+        const Vec2 centre = (tl + br) * 0.5f;
+        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        ++drawCalls_;
+        if (axisAligned && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        else SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+
+    float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const DrawVertex quad[4] = {{{local.x, local.y}, {u0, v0}, color},
+                                {{local.x + local.width, local.y}, {u1, v0}, color},
+                                {{local.x + local.width, local.y + local.height}, {u1, v1}, color},
+                                {{local.x, local.y + local.height}, {u0, v1}, color}};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    geometry(tex, localToSpace, quad, kQuad, true, {1, 1, 1, 1});
+}
+
+void Painter::drawTriangles(const Sprite* sprite, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
+                            std::span<const int> indices) {
+    if (clippedAway_) return;
+    SDL_Texture* tex = sprite ? textureOf(*sprite, ink_ == Ink::White) : nullptr;
+    if (sprite && !tex) return;
+    geometry(tex, localToSpace, vertices, indices, true, {1, 1, 1, 1});
+}
+
+void Painter::drawTextureTriangles(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
+                                   std::span<const int> indices) {
+    if (clippedAway_) return;
+    geometry(texture, localToSpace, vertices, indices, false, {1, 1, 1, 1});
+}
+
+void Painter::drawTextureQuads(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> quads,
+                               std::span<const int> indices) {
+    if (clippedAway_ || quads.empty()) return;
+    const Affine2 m = space_ * localToSpace;
+    const bool axisAligned = std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f && m.a > 0 && m.d > 0;
+    if (!software_ || !axisAligned) {
+        geometry(texture, localToSpace, quads, indices, false, {1, 1, 1, 1});
+        return;
+    }
+    // The software renderer blits rectangles much faster than it fills triangles.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    for (std::size_t q = 0; q + 3 < quads.size(); q += 4) {
+        const DrawVertex& bl = quads[q];
+        const DrawVertex& tr = quads[q + 2];
+        const Vec2 a = toDevice(localToSpace, bl.position), b = toDevice(localToSpace, tr.position);
+        const SDL_Rect src{int(std::lround(bl.uv.x * float(tw))), int(std::lround(tr.uv.y * float(th))),
+                           int(std::lround((tr.uv.x - bl.uv.x) * float(tw))), int(std::lround((bl.uv.y - tr.uv.y) * float(th)))};
+        const SDL_FRect dst{a.x, b.y, b.x - a.x, a.y - b.y};
+        const SDL_Color c = toSdl(inked(bl.color, ink_, shapeOnly_));
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        ++drawCalls_;
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    }
+}
+
+void Painter::geometry(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
+                       std::span<const int> indices, bool flipV, Color tint) {
+    if (vertices.empty()) return;
+    auto& out = scratch_->vertices;
+    out.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const DrawVertex& v = vertices[i];
+        const Vec2 p = toDevice(localToSpace, v.position);
+        const Color c =
+            inked({v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a}, ink_, shapeOnly_);
+        out[i] = {{p.x, p.y}, toSdl(c), {v.uv.x, flipV ? 1 - v.uv.y : v.uv.y}};
+    }
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    ++drawCalls_;
+    SDL_RenderGeometry(renderer_, texture, out.data(), int(out.size()), indices.empty() ? nullptr : indices.data(),
+                       int(indices.size()));
+}
+
+void Painter::drawPolyline(const Affine2& localToSpace, std::span<const Vec2> points, float width, Color color, bool loop) {
+    if (clippedAway_ || points.size() < 2 || width <= 0) return;
+    auto& verts = drawScratch_;
+    auto& idx = scratch_->indices;
+    verts.clear();
+    idx.clear();
+    const std::size_t segments = loop ? points.size() : points.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Vec2 a = points[i], b = points[(i + 1) % points.size()];
+        const Vec2 d = b - a;
+        const float len = d.length();
+        if (len < 1e-6f) continue;
+        const Vec2 n = Vec2{-d.y, d.x} * (width / 2 / len);
+        const int base = int(verts.size());
+        verts.push_back({a + n, {}, color});
+        verts.push_back({b + n, {}, color});
+        verts.push_back({b - n, {}, color});
+        verts.push_back({a - n, {}, color});
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+        if (i + 1 < segments || loop) {
+            // A square of the line's width covers the gap at each inner joint.
+            const Vec2 h{width / 2, width / 2};
+            const int j = int(verts.size());
+            verts.push_back({b - h, {}, color});
+            verts.push_back({{b.x + h.x, b.y - h.y}, {}, color});
+            verts.push_back({b + h, {}, color});
+            verts.push_back({{b.x - h.x, b.y + h.y}, {}, color});
+            for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(j + k);
+        }
+    }
+    geometry(nullptr, localToSpace, verts, idx, false, {1, 1, 1, 1});
+}
+
+void Painter::pushClip(Rect r, bool intersect) {
+    DeviceRect d{int(std::floor(r.x)), int(std::floor(float(height_) - (r.y + r.height))), 0, 0};
+    d.w = int(std::ceil(r.x + r.width)) - d.x;
+    d.h = int(std::ceil(float(height_) - r.y)) - d.y;
+    if (intersect && !clips_.empty()) {
+        const DeviceRect& o = clips_.back();
+        const int x0 = std::max(d.x, o.x), y0 = std::max(d.y, o.y);
+        const int x1 = std::min(d.x + d.w, o.x + o.w), y1 = std::min(d.y + d.h, o.y + o.h);
+        d = {x0, y0, x1 - x0, y1 - y0};
+    }
+    clips_.push_back(d);
+    applyClip();
+}
+
+void Painter::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void Painter::applyClip() {
+    if (clips_.empty()) {
+        clippedAway_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const DeviceRect& d = clips_.back();
+    clippedAway_ = d.w <= 0 || d.h <= 0;
+    if (clippedAway_) return;  // an empty SDL clip rectangle would switch clipping off
+    const SDL_Rect r{d.x, d.y, d.w, d.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_Texture* Painter::layer(int index) {
+    while (int(layers_.size()) <= index) layers_.push_back(std::make_unique<Layer>());
+    Layer& l = *layers_[std::size_t(index)];
+    if (!l.texture || l.width != width_ || l.height != height_) {
+        l.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_));
+        l.width = width_;
+        l.height = height_;
+        if (!l.texture) {
+            Log::Error(std::string("cannot make a drawing layer: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
+    return l.texture.get();
+}
+
+void Painter::fillDevice(DeviceRect r, Color c) {
+    const SDL_Color s = toSdl(c);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+    const SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_RenderFillRect(renderer_, &rect);
+}
+
+void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, FunctionRef<void()> content) {
+    if (clippedAway_) return;
+    if (insideMask_) {
+        // One level of layers: a nested mask clips to its region.
+        if (!outside) pushClip(region);
+        content();
+        if (!outside) popClip();
+        return;
+    }
+    pushClip(region);
+    pushClip({0, 0, float(width_), float(height_)});
+    const DeviceRect r = clips_.back();
+    popClip();
+    if (clippedAway_ || r.w <= 0 || r.h <= 0) {
+        popClip();
+        return;
+    }
+    SDL_Texture* const maskLayer = layer(0);     // mask alpha m
+    SDL_Texture* const inverseLayer = layer(1);  // 1 - m
+    SDL_Texture* const colour = layer(2);        // content colour, premultiplied: c·a·m
+    SDL_Texture* const keep = layer(3);          // what stays of the screen: 1 - a·m
+    if (!maskLayer || !inverseLayer || !colour || !keep) {
+        popClip();
+        return;
+    }
+    // Outside the mask, the roles of m and 1 - m swap.
+    SDL_Texture* const shown = outside ? inverseLayer : maskLayer;
+    SDL_Texture* const hidden = outside ? maskLayer : inverseLayer;
+    const SDL_Rect rect{r.x, r.y, r.w, r.h};
+    scratch_->savedClips = clips_;
+    insideMask_ = true;
+    // Layers are drawn without a clip rectangle (OpenGL renderers misplace the screen's
+    // clip on texture targets); only the region is cleared and copied back.
+    auto into = [&](SDL_Texture* target, Color fill, Ink ink) {
+        SDL_SetRenderTarget(renderer_, target);
+        clips_.clear();
+        applyClip();
+        fillDevice(r, fill);
+        setInk(ink);
+    };
+    auto blend = [&](SDL_Texture* source, SDL_BlendMode mode) {
+        SDL_SetTextureBlendMode(source, mode);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        ++drawCalls_;
+        SDL_RenderCopy(renderer_, source, &rect, &rect);
+    };
+    const Ink previous = ink_;
+    shapeOnly_ = true;
+    into(maskLayer, {0, 0, 0, 1}, Ink::White);
+    mask();
+    into(inverseLayer, {1, 1, 1, 1}, Ink::Black);
+    mask();
+    shapeOnly_ = false;
+    into(colour, {0, 0, 0, 1}, Ink::Normal);
+    content();
+    blend(shown, SDL_BLENDMODE_MOD);
+    into(keep, {1, 1, 1, 1}, Ink::Black);
+    content();
+    blend(shown, SDL_BLENDMODE_MOD);
+    blend(hidden, SDL_BLENDMODE_ADD);
+
+    SDL_SetRenderTarget(renderer_, nullptr);
+    insideMask_ = false;
+    setInk(previous);
+    clips_ = scratch_->savedClips;
+    applyClip();
+    blend(keep, SDL_BLENDMODE_MOD);
+    blend(colour, SDL_BLENDMODE_ADD);
+    popClip();
+}
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+#pragma once
+// Draws pictures and shapes for the components being drawn, on the SDL renderer of the
+// GraphicsSystem (window or headless surface, one code path). Drawables hand it geometry
+// in their object's local space plus the map to the painter's current space (world
+// units for the world, canvas pixels for interface objects); the painter maps that to
+// screen pixels (y up) and then to the device (y down).
+//
+// It also does masking without a stencil buffer: drawMasked() draws content into
+// off-screen layers and keeps it only where (or only where not) a mask shape covers.
+// Inks: Normal draws colours; Black draws only coverage (what a layer hides); White
+// draws a shape's alpha in white (what a mask lets through).
+//
+// Owned by the SceneDrawer; lives as long as the renderer. Sprite textures are decoded
+// on first use and kept with the sprite (Sprite::drawData) until either is gone.
+// Steady-state frames do not allocate: scratch buffers and layers are reused.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class Sprite;
+class GlyphAtlas;
+
+struct DrawVertex {
+    Vec2 position;  // local space of the object
+    Vec2 uv;        // 0..1 of the picture, v up from its bottom edge
+    Color color;
+};
+
+enum class Ink { Normal, Black, White };
+
+// A non-owning callable reference (no allocation), for drawing callbacks.
+template <class F>
+class FunctionRef;
+template <class R, class... A>
+class FunctionRef<R(A...)> {
+public:
+    template <class T>
+    FunctionRef(T& callable)  // NOLINT: implicit, like std::function
+        : object_(&callable), call_([](void* o, A... a) -> R { return (*static_cast<T*>(o))(a...); }) {}
+    R operator()(A... a) const { return call_(object_, a...); }
+
+private:
+    void* object_;
+    R (*call_)(void*, A...);
+};
+
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, std::filesystem::path contentRoot);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Device size in pixels; call at the start of every frame.
+    void beginFrame(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void clear(Color c);
+
+    // The space that drawing calls map to screen pixels (y up).
+    void setSpace(const Affine2& spaceToScreen) { space_ = spaceToScreen; }
+    const Affine2& space() const { return space_; }
+    Ink ink() const { return ink_; }
+
+    // The rectangle `local` of the object's space (mapped by localToSpace) showing the
+    // part `uv` of the sprite (0..1, v up); no sprite: a plain rectangle of `color`.
+    void drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect local, Color color,
+                    Rect uv = {0, 0, 1, 1}, bool flipX = false, bool flipY = false);
+    // Triangles of a sprite (or plain colour without one); indices into vertices.
+    void drawTriangles(const Sprite* sprite, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
+                       std::span<const int> indices);
+    // Triangles of a device texture (the text atlas); uv are texture fractions, v down.
+    void drawTextureTriangles(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
+                              std::span<const int> indices);
+    // Quads of a device texture, four vertices each (bottom-left, bottom-right, top-right,
+    // top-left; one colour per quad) with `indices` triangulating them: text glyphs.
+    void drawTextureQuads(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> quads,
+                          std::span<const int> indices);
+    // A polyline of `width` (in the object's space), as a strip of quads.
+    void drawPolyline(const Affine2& localToSpace, std::span<const Vec2> points, float width, Color color, bool loop);
+
+    // Clip rectangle in screen pixels (y up), intersected with the current one (or
+    // replacing it: what masks must not clip).
+    void pushClip(Rect screenRect, bool intersect = true);
+    void popClip();
+    // Whether the current clip leaves anything visible.
+    bool clippedAway() const { return clippedAway_; }
+
+    // Draws `content` so that it shows only where `mask` covers (outside: only where it
+    // does not), within `screenRegion` (screen pixels, y up); nothing outside the region
+    // is touched. While inside, a nested call draws its content clipped to its region.
+    void drawMasked(Rect screenRegion, bool outside, FunctionRef<void()> mask, FunctionRef<void()> content);
+    bool insideMask() const { return insideMask_; }
+
+    // Screen-space bounding box (y up) of a local rectangle under localToSpace.
+    Rect screenBounds(const Affine2& localToSpace, Rect local) const;
+
+    // Switches between rotated blits and triangle geometry for rotated pictures.
+    void setPreferGeometry(bool on) { preferGeometry_ = on; }
+    // Device draw calls issued since beginFrame.
+    int drawCalls() const { return drawCalls_; }
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    GlyphAtlas& glyphAtlas() { return *atlas_; }
+
+private:
+    struct Layer;
+    struct DeviceRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    SDL_Texture* textureOf(const Sprite& sprite, bool silhouette);
+    Vec2 toDevice(const Affine2& localToSpace, Vec2 p) const;
+    void applyClip();
+    void setInk(Ink ink) { ink_ = ink; }
+    void geometry(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
+                  std::span<const int> indices, bool flipV, Color tint);
+    SDL_Texture* layer(int index);
+    void fillDevice(DeviceRect r, Color c);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path contentRoot_;
+    std::shared_ptr<int> life_;  // sprite textures check it before destroying themselves
+    int width_ = 0, height_ = 0;
+    Affine2 space_{};
+    Ink ink_ = Ink::Normal;
+    std::vector<DeviceRect> clips_;
+    bool clippedAway_ = false;
+    bool insideMask_ = false;
+    bool shapeOnly_ = false;  // drawing a mask shape: colour alpha ignored
+    bool preferGeometry_ = false;
+    bool software_ = false;
+    int drawCalls_ = 0;
+    std::vector<std::unique_ptr<Layer>> layers_;
+    // Scratch buffers, kept between frames.
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
+    std::unique_ptr<GlyphAtlas> atlas_;
+    std::vector<DrawVertex> drawScratch_;
+};
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+// Clips the maskable interface elements under its object to its RectTransform (the
+// screen-aligned bounds of it, when rotated). Nested rect masks intersect.
+
+#include "platform/Component.h"
+
+namespace platform {
+
+class RectMask2D : public Component {
+public:
+    std::string_view typeName() const override { return "RectMask2D"; }
+};
+
+}  // namespace platform

@@ -1,0 +1,225 @@
+#include "platform/render/SceneDrawer.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/CanvasScaler.h"
+#include "platform/render/Graphic.h"
+#include "platform/render/Image.h"
+#include "platform/render/Mask.h"
+#include "platform/render/RectMask2D.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/WorldBounds.h"
+#include "platform/render/WorldRenderer.h"
+
+namespace platform {
+namespace {
+
+template <class T>
+T* liveComponent(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) return t;
+    return nullptr;
+}
+
+Rect intersect(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect localRectOf(const GameObject& o) {
+    if (const RectTransform* rt = o.rectTransform()) return rt->rect();
+    return {};
+}
+
+}  // namespace
+
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::filesystem::path contentRoot) : painter_(renderer, std::move(contentRoot)) {}
+
+void SceneDrawer::layoutCanvases(const Scene& scene, Vec2 screen) {
+    scene.walk([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        Canvas* c = o.getComponent<Canvas>();
+        if (!c || !c->enabled() || !c->isRootCanvas()) return;
+        if (const CanvasScaler* s = o.getComponent<CanvasScaler>(); s && s->enabled()) c->setScaleFactor(s->scaleFor(screen));
+        if (RectTransform* rt = o.rectTransform()) rt->setSizeDelta(screen / c->scaleFactor());
+    });
+}
+
+void SceneDrawer::collect(GameObject& o, bool underCanvas) {
+    if (!o.activeInHierarchy()) return;
+    if (const Canvas* c = o.getComponent<Canvas>(); c && c->enabled()) {
+        if (!underCanvas || c->overrideSorting()) canvases_.push_back(const_cast<Canvas*>(c));
+        underCanvas = true;
+    }
+    if (!underCanvas) {
+        for (const auto& comp : o.components()) {
+            if (!comp->isActiveAndEnabled()) continue;
+            if (auto* r = dynamic_cast<WorldRenderer*>(comp.get())) world_.push_back(r);
+            else if (auto* m = dynamic_cast<SpriteMask*>(comp.get())) spriteMasks_.push_back(m);
+        }
+    }
+    for (const auto& child : o.children()) collect(*child, underCanvas);
+}
+
+void SceneDrawer::draw(const Scene& scene, int width, int height) {
+    painter_.beginFrame(width, height);
+    world_.clear();
+    spriteMasks_.clear();
+    canvases_.clear();
+    for (const auto& child : scene.root().children()) collect(*child, false);
+
+    const Camera* cam = Camera::main();
+    painter_.clear(cam ? cam->backgroundColor() : Color::black());
+    if (cam) {
+        const float ppu = cam->pixelsPerUnit();
+        const Vec2 c = cam->transform().position().xy();
+        painter_.setSpace({ppu, 0, 0, ppu, float(width) / 2 - c.x * ppu, float(height) / 2 - c.y * ppu});
+        drawWorld();
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    for (const Canvas* c : canvases_)
+        if (c->drawnInHierarchy()) drawCanvas(*c);
+}
+
+void SceneDrawer::drawWorld() {
+    std::stable_sort(world_.begin(), world_.end(), [](const WorldRenderer* a, const WorldRenderer* b) {
+        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+        return a->serial() < b->serial();
+    });
+    Rect maskBounds{};
+    for (const SpriteMask* m : spriteMasks_)
+        if (m->sprite()) maskBounds = unite(maskBounds, m->worldBounds());
+    const bool anyMask = maskBounds.width > 0 && maskBounds.height > 0;
+    auto toScreen = [&](Rect world) { return boundsOf(painter_.space(), world); };
+
+    for (std::size_t i = 0; i < world_.size();) {
+        const MaskInteraction mode = world_[i]->maskInteraction();
+        if (mode == MaskInteraction::None || (mode == MaskInteraction::VisibleOutsideMask && !anyMask)) {
+            world_[i++]->draw(painter_);
+            continue;
+        }
+        std::size_t end = i;
+        Rect contentBounds{};
+        while (end < world_.size() && world_[end]->maskInteraction() == mode) contentBounds = unite(contentBounds, world_[end++]->worldBounds());
+        if (mode == MaskInteraction::VisibleInsideMask && !anyMask) {
+            i = end;  // nothing lets them through
+            continue;
+        }
+        const bool outside = mode == MaskInteraction::VisibleOutsideMask;
+        auto drawMask = [&] {
+            for (const SpriteMask* m : spriteMasks_) m->drawShape(painter_);
+        };
+        auto drawContent = [&] {
+            for (std::size_t k = i; k < end; ++k) world_[k]->draw(painter_);
+        };
+        painter_.drawMasked(toScreen(outside ? contentBounds : intersect(maskBounds, contentBounds)), outside, drawMask, drawContent);
+        i = end;
+    }
+}
+
+void SceneDrawer::drawCanvas(const Canvas& canvas) {
+    const Canvas& root = canvas.rootCanvas();
+    const float s = root.scaleFactor();
+    const RectTransform* rt = root.gameObject().rectTransform();
+    const Rect r = rt ? rt->rect() : Rect{-float(painter_.width()) / (2 * s), -float(painter_.height()) / (2 * s), 0, 0};
+    // Canvas space → root local → screen pixels.
+    const Affine2 toScreen = Affine2{s, 0, 0, s, -r.x * s, -r.y * s} * root.transform().worldToLocal();
+    painter_.setSpace(toScreen);
+    drawTree(canvas.gameObject(), true);
+}
+
+void SceneDrawer::drawGraphic(const Graphic& g) {
+    if (!g.maskable()) {
+        // Not maskable: rect masks above do not clip it either.
+        painter_.pushClip({0, 0, float(painter_.width()), float(painter_.height())}, false);
+        g.draw(painter_);
+        painter_.popClip();
+        return;
+    }
+    g.draw(painter_);
+}
+
+void SceneDrawer::drawTree(GameObject& o, bool top) {
+    if (!o.activeInHierarchy()) return;
+    if (!top)
+        if (const Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled())
+            if (nested->overrideSorting() || !nested->drawn()) return;
+    const Graphic* g = liveComponent<Graphic>(o);
+    const Mask* mask = liveComponent<Mask>(o);
+    const RectMask2D* rectMask = liveComponent<RectMask2D>(o);
+    if (mask && g) {
+        if (mask->showMaskGraphic()) drawGraphic(*g);
+        const std::size_t first = maskedItems_.size();
+        const Rect everything{-1e9f, -1e9f, 2e9f, 2e9f};
+        for (const auto& child : o.children()) collectMasked(*child, false, everything);
+        drawMaskedItems(*g, first);
+        maskedItems_.resize(first);
+        return;
+    }
+    if (g) drawGraphic(*g);
+    if (rectMask) painter_.pushClip(painter_.screenBounds(o.transform().localToWorld(), localRectOf(o)));
+    for (const auto& child : o.children()) drawTree(*child, false);
+    if (rectMask) painter_.popClip();
+}
+
+void SceneDrawer::collectMasked(GameObject& o, bool clipped, Rect clip) {
+    if (!o.activeInHierarchy()) return;
+    if (const Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled())
+        if (nested->overrideSorting() || !nested->drawn()) return;
+    const Graphic* g = liveComponent<Graphic>(o);
+    const bool nestedMask = liveComponent<Mask>(o) && g;
+    if (g && (!nestedMask || liveComponent<Mask>(o)->showMaskGraphic())) {
+        int mode = 0;
+        if (g->maskable()) {
+            const auto* image = dynamic_cast<const Image*>(g);
+            const StencilComparison cmp = image ? image->stencilComparison() : StencilComparison::Equal;
+            mode = cmp == StencilComparison::Equal ? 1 : cmp == StencilComparison::NotEqual ? 2 : 0;
+        }
+        maskedItems_.push_back({g, clip, clipped && g->maskable(), mode});
+    }
+    if (nestedMask || liveComponent<RectMask2D>(o)) {
+        const Rect b = painter_.screenBounds(o.transform().localToWorld(), localRectOf(o));
+        clip = clipped ? intersect(clip, b) : b;
+        clipped = true;
+    }
+    for (const auto& child : o.children()) collectMasked(*child, clipped, clip);
+}
+
+void SceneDrawer::drawMaskedItems(const Graphic& maskGraphic, std::size_t first) {
+    const Rect maskBounds = painter_.screenBounds(maskGraphic.transform().localToWorld(), localRectOf(maskGraphic.gameObject()));
+    auto drawItem = [&](const MaskedItem& item) {
+        if (item.clipped) painter_.pushClip(item.clip);
+        if (item.mode == 0) drawGraphic(*item.graphic);
+        else item.graphic->draw(painter_);
+        if (item.clipped) painter_.popClip();
+    };
+    for (std::size_t i = first; i < maskedItems_.size();) {
+        const int mode = maskedItems_[i].mode;
+        if (mode == 0) {
+            drawItem(maskedItems_[i++]);
+            continue;
+        }
+        std::size_t end = i;
+        Rect bounds{};
+        while (end < maskedItems_.size() && maskedItems_[end].mode == mode) {
+            const MaskedItem& item = maskedItems_[end++];
+            bounds = unite(bounds, painter_.screenBounds(item.graphic->transform().localToWorld(), localRectOf(item.graphic->gameObject())));
+        }
+        auto drawMask = [&] { maskGraphic.draw(painter_); };
+        auto drawContent = [&] {
+            for (std::size_t k = i; k < end; ++k) drawItem(maskedItems_[k]);
+        };
+        const bool outside = mode == 2;
+        painter_.drawMasked(outside ? bounds : intersect(maskBounds, bounds), outside, drawMask, drawContent);
+        i = end;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+// Masks, read back from the drawn picture: an interface Mask keeps its content inside
+// the shape of its image (alpha included), an inverted (NotEqual) image shows only
+// outside it, RectMask2D clips to its rectangle, and sprite masks do the same in the world.
+
+#include "RenderFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mask.h"
+#include "platform/render/RectMask2D.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+using namespace platform;
+using nvtest::RenderTest;
+
+const Rgba8 kBlack{0, 0, 0, 255};
+const Rgba8 kWhite{255, 255, 255, 255};
+const Rgba8 kBlue{0, 0, 255, 255};
+
+struct MaskTest : RenderTest {
+    void SetUp() override {
+        RenderTest::SetUp();
+        scene().createObject("Main Camera").addComponent<Camera>().setBackgroundColor(Color::black());
+        ui = &canvas();
+        // A disc of radius 60 px centred at (160, 120), itself not shown.
+        maskImage = &imageAt(*ui, "Mask", {160, 120}, {128, 128}, {0, 0, 1, 1}, "test/circle.png");
+        mask = &maskImage->gameObject().addComponent<Mask>();
+        mask->setShowMaskGraphic(false);
+    }
+    Image& child(Vec2 size, Color color = Color::white()) {
+        Image& i = imageAt(maskImage->gameObject(), "Child", {0, 0}, size, color);
+        i.gameObject().rectTransform()->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        return i;
+    }
+    void expectAt(const PixelImage& p, int x, int y, Rgba8 want, const char* what) {
+        EXPECT_TRUE(nvtest::near(p.pixelAtScreen(x, y), want, 12)) << what << " at (" << x << ", " << y << "): "
+                                                                    << nvtest::str(p.pixelAtScreen(x, y));
+    }
+    GameObject* ui = nullptr;
+    Image* maskImage = nullptr;
+    Mask* mask = nullptr;
+};
+
+TEST_F(MaskTest, ContentShowsOnlyInsideTheMaskShape) {
+    child({200, 200});
+    PixelImage p = shot();
+    expectAt(p, 160, 120, kWhite, "centre");
+    expectAt(p, 160, 175, kWhite, "inside the disc near its edge");
+    expectAt(p, 100, 60, kBlack, "inside the mask's rectangle, outside the disc");
+    expectAt(p, 20, 120, kBlack, "outside the mask's rectangle");
+
+    mask->setShowMaskGraphic(true);
+    child({20, 20}).setMaskable(false);  // drawn over, not clipped by anything
+    p = shot();
+    expectAt(p, 110, 70, kBlack, "graphic shown, still outside the disc");
+    expectAt(p, 160, 120, kWhite, "content over the shown mask graphic");
+}
+
+TEST_F(MaskTest, InvertedImageShowsOnlyOutsideTheMask) {
+    child({300, 40}).setStencilComparison(StencilComparison::NotEqual);
+    PixelImage p = shot();
+    expectAt(p, 160, 120, kBlack, "inside the disc");
+    expectAt(p, 40, 120, kWhite, "left of the disc");
+    expectAt(p, 290, 120, kWhite, "right of the disc");
+    expectAt(p, 97, 120, kWhite, "inside the mask's rectangle but outside the disc");
+    expectAt(p, 160, 160, kBlack, "above the image");
+}
+
+TEST_F(MaskTest, AlwaysAndUnmaskableContentIgnoresTheMask) {
+    Image& always = child({300, 40});
+    always.setStencilComparison(StencilComparison::Always);
+    Image& free = child({40, 200});
+    free.setMaskable(false);
+    const PixelImage p = shot();
+    expectAt(p, 20, 120, kWhite, "Always, far outside the disc");
+    expectAt(p, 160, 215, kWhite, "not maskable, far outside the disc");
+}
+
+TEST_F(MaskTest, RectMaskClipsMaskableDescendants) {
+    maskImage->gameObject().setActive(false);
+    Image& box = imageAt(*ui, "Box", {160, 120}, {100, 60}, {0, 0, 1, 1});
+    box.gameObject().addComponent<RectMask2D>();
+    GameObject& inner = rectAt(box.gameObject(), "Inner", {0, 0}, {300, 20});
+    inner.rectTransform()->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    inner.addComponent<Image>();
+    Image& loose = imageAt(box.gameObject(), "Loose", {0, 0}, {20, 220}, {1, 1, 1, 1});
+    loose.gameObject().rectTransform()->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    loose.setMaskable(false);
+    const PixelImage p = shot();
+    expectAt(p, 200, 120, kWhite, "inside the box");
+    expectAt(p, 250, 120, kBlack, "beyond the box");
+    expectAt(p, 200, 140, kBlue, "the box itself");
+    expectAt(p, 160, 20, kWhite, "an unmaskable child is not clipped");
+}
+
+TEST_F(MaskTest, SpriteMasksLimitWorldSprites) {
+    ui->setActive(false);
+    Camera* cam = scene().findFirstActive<Camera>();
+    cam->setOrthographicSize(1.2f);  // 100 px per unit
+    GameObject& pond = scene().createObject("Pond");
+    pond.addComponent<SpriteMask>().setSprite(sprite("test/circle.png"));  // disc of radius 30 px
+    pond.transform().setLocalScale({2, 2, 1});                              // radius 60 px at the centre
+    GameObject& in = scene().createObject("Inside");
+    SpriteRenderer& inside = in.addComponent<SpriteRenderer>();
+    inside.setSprite(sprite("test/square.png"));
+    inside.setMaskInteraction(MaskInteraction::VisibleInsideMask);
+    in.transform().setLocalScale({3, 0.5f, 1});  // 192 × 32 px band across the centre
+    GameObject& out = scene().createObject("Outside");
+    SpriteRenderer& outside = out.addComponent<SpriteRenderer>();
+    outside.setSprite(sprite("test/square.png"));
+    outside.setColor({0, 0, 1, 1});
+    outside.setMaskInteraction(MaskInteraction::VisibleOutsideMask);
+    out.transform().setLocalScale({0.5f, 3, 1});  // 32 × 192 px band down the centre
+
+    PixelImage p = shot();
+    expectAt(p, 160, 120, kWhite, "the inside band at the centre");
+    expectAt(p, 240, 120, kBlack, "the inside band beyond the mask");
+    expectAt(p, 160, 200, kBlue, "the outside band beyond the mask");
+    expectAt(p, 160, 150, kBlack, "the outside band within the mask");
+
+    pond.getComponent<SpriteMask>()->setEnabled(false);
+    p = shot();
+    expectAt(p, 110, 120, kBlack, "no mask: nothing lets the inside band through");
+    expectAt(p, 160, 150, kBlue, "no mask: the outside band shows whole");
+}
+
+}  // namespace

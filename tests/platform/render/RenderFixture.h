@@ -1,0 +1,91 @@
+#pragma once
+// A headless engine with drawing installed (software surface of a chosen size), the
+// source tree's content folder, and helpers that build interface objects and read pixels.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/GraphicsSystem.h"
+#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
+
+namespace nvtest {
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(320, 240); }
+    void TearDown() override {
+        engine.reset();
+        platform::Log::SetEcho(true);
+    }
+    void start(int width, int height) {
+        engine.reset();
+        platform::Log::ClearCaptured();
+        platform::Log::SetEcho(false);
+        platform::EngineOptions o;
+        o.headless = true;
+        o.volatileSettings = true;
+        o.dataDir = std::filesystem::temp_directory_path() / ("nomvale-render-test-" + std::to_string(::getpid()));
+        o.contentDir = NOMVALE_CONTENT_DIR;
+        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
+        platform::PlatformConfig config;
+        config.headless = true;
+        config.width = width;
+        config.height = height;
+        std::string error;
+        ASSERT_TRUE(platform::installGraphics(*engine, config, error)) << error;
+        graphics = engine->system<platform::GraphicsSystem>();
+        engine->scene().awaken();
+    }
+    platform::Scene& scene() { return engine->scene(); }
+    const platform::Sprite* sprite(const char* path) { return engine->assets().sprite(path); }
+
+    // A root canvas (scale 1) covering the screen.
+    platform::GameObject& canvas(int sortingOrder = 0) {
+        platform::GameObject& o = scene().createObject("Canvas", nullptr, true);
+        o.addComponent<platform::Canvas>().setSortingOrder(sortingOrder);
+        graphics->layoutCanvases();
+        return o;
+    }
+    // An interface object of `size` whose centre sits `centre` pixels from the screen's
+    // bottom-left corner (the parent being a root canvas).
+    platform::GameObject& rectAt(platform::GameObject& parent, const char* name, platform::Vec2 centre, platform::Vec2 size) {
+        platform::GameObject& o = scene().createObject(name, &parent, true);
+        auto* rt = o.rectTransform();
+        rt->setAnchors({0, 0}, {0, 0});
+        rt->setSizeDelta(size);
+        rt->setAnchoredPosition(centre);
+        return o;
+    }
+    platform::Image& imageAt(platform::GameObject& parent, const char* name, platform::Vec2 centre, platform::Vec2 size,
+                             platform::Color color, const char* spritePath = nullptr) {
+        platform::Image& image = rectAt(parent, name, centre, size).addComponent<platform::Image>();
+        image.setColor(color);
+        if (spritePath) image.setSprite(sprite(spritePath));
+        return image;
+    }
+    platform::PixelImage shot() { return graphics->capture(); }
+
+    std::unique_ptr<platform::Engine> engine;
+    platform::GraphicsSystem* graphics = nullptr;
+};
+
+// Pixel colour comparisons with a tolerance per channel.
+inline bool near(platform::Rgba8 a, platform::Rgba8 b, int tolerance = 8) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+inline std::string str(platform::Rgba8 c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) + ")";
+}
+
+}  // namespace nvtest
