@@ -269,22 +269,31 @@ void AutomationDriver::registerBuiltins() {
 void AutomationDriver::execute(std::string_view rawLine) {
     std::string line = trim(rawLine);
     if (line.empty() || line[0] == '#') return;
-    // "expect QUERY... = EXPECTED": runs the query and compares its output.
+    // "expect QUERY = EXPECTED" compares the query's output (lines joined by "|");
+    // "expect QUERY ~ TEXT" checks that it contains TEXT.
     if (line.rfind("expect ", 0) == 0) {
-        const std::size_t eq = line.find(" = ");
-        const std::string query = trim(line.substr(7, eq == std::string::npos ? std::string::npos : eq - 7));
-        const std::string expected = eq == std::string::npos ? std::string() : trim(line.substr(eq + 3));
-        if (eq == std::string::npos && line.size() >= 2 && line.compare(line.size() - 2, 2, " =") != 0)
-            throw CommandError("usage: expect QUERY = EXPECTED");
-        std::ostringstream captured;
+        std::size_t sep = line.find(" = ");
+        bool contains = false;
+        if (const std::size_t tilde = line.find(" ~ "); tilde != std::string::npos && (sep == std::string::npos || tilde < sep)) {
+            sep = tilde;
+            contains = true;
+        }
+        if (sep == std::string::npos && line.size() >= 2 && line.compare(line.size() - 2, 2, " =") == 0) sep = line.size() - 2;
+        if (sep == std::string::npos) throw CommandError("usage: expect QUERY = EXPECTED | expect QUERY ~ TEXT");
+        const std::string query = trim(line.substr(7, sep - 7));
+        const std::string expected = sep + 3 <= line.size() ? trim(line.substr(sep + 3)) : std::string();
         const std::vector<std::string> words = split(query, ' ');
-        if (words.empty()) throw CommandError("usage: expect QUERY = EXPECTED");
+        if (words.empty()) throw CommandError("usage: expect QUERY = EXPECTED | expect QUERY ~ TEXT");
         const auto it = commands_.find(words[0]);
         if (it == commands_.end()) throw CommandError("unknown command \"" + words[0] + "\"");
+        std::ostringstream captured;
         it->second.handler(Args(words.begin() + 1, words.end()), captured);
         std::string got = trim(captured.str());
         std::replace(got.begin(), got.end(), '\n', '|');
-        if (got != expected) throw CommandError("expected \"" + expected + "\" from \"" + query + "\", got \"" + got + "\"");
+        const bool ok = contains ? got.find(expected) != std::string::npos : got == expected;
+        if (!ok)
+            throw CommandError(std::string(contains ? "expected output containing \"" : "expected \"") + expected +
+                               "\" from \"" + query + "\", got \"" + got + "\"");
         out_ << got << "\n";
         return;
     }

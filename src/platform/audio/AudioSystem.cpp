@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ComponentRegistry.h"
+#include "platform/PersistentCall.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
@@ -65,6 +66,8 @@ void AudioSystem::forget(AudioSource& source) { std::erase(sources_, &source); }
 
 void installAudio(Engine& engine, const PlatformConfig& config) {
     ComponentRegistry::global().add<AudioSource>("AudioSource");
+    CallableMethods::add<AudioSource>("AudioSource.Play", &AudioSource::Play);
+    CallableMethods::add<AudioSource>("AudioSource.Stop", &AudioSource::Stop);
     if (!engine.system<AudioSystem>()) engine.addSystem(std::make_unique<AudioSystem>(engine, config));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/PersistentCall.h"
+
 #include "platform/FieldVisitor.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -18,6 +20,7 @@ void Button::visitFields(FieldVisitor& v) {
     v("targetGraphic", targetGraphic_);
     v("disabledColor", disabledColor_);
     v("pressScale", pressScale_);
+    v("onClickCalls", onClickCalls_);
     setInteractable(interactable);
 }
 
@@ -69,6 +72,7 @@ void Button::removeTint() {
 bool Button::click() {
     if (!interactable_ || !isActiveAndEnabled()) return false;
     onClick_.Invoke(gameObject().toString());
+    invokeAll(onClickCalls_);
     return true;
 }
 

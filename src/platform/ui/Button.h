@@ -9,11 +9,13 @@
 // it had is restored when the button becomes interactable again. With pressScale other
 // than 1, the button's scale is multiplied by it while pressed.
 //
-// Editor fields: interactable, targetGraphic, disabledColor, pressScale.
+// Editor fields: interactable, targetGraphic, disabledColor, pressScale, and
+// onClickCalls (authored calls, PersistentCall.h, run after the code's handlers).
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/PersistentCall.h"
 #include "platform/ui/ClickEvent.h"
 #include "platform/ui/PointerHandler.h"
 
@@ -56,6 +58,7 @@ private:
     void liftPress();
 
     ClickEvent onClick_;
+    std::vector<PersistentCall> onClickCalls_;
     bool interactable_ = true;
     Ref<Graphic> targetGraphic_;
     Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
