@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,6 +45,23 @@ public:
         const std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
         if (!snapshot) return;
         for (const Handler& h : *snapshot) h.call(args...);
+    }
+
+    // Like Raise, but a handler that throws is reported to `failed` and the handlers
+    // after it still run (for handlers of independent owners, like a button's).
+    template <class OnError>
+    void RaiseIsolated(OnError&& failed, Args... args) const {
+        const std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
+        if (!snapshot) return;
+        for (const Handler& h : *snapshot) {
+            try {
+                h.call(args...);
+            } catch (const std::exception& e) {
+                failed(e.what());
+            } catch (...) {
+                failed("unknown error");
+            }
+        }
     }
 
 private:

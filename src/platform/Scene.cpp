@@ -83,7 +83,13 @@ void Scene::awaken() {
     for (auto& child : root_->children_)
         if (child->activeSelf_) collectChanged(*child, true, changed);
     for (GameObject* o : changed) o->activeInHierarchy_ = true;
-    std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
+    bringToLife(changed);
+}
+
+void Scene::bringToLife(const std::vector<GameObject*>& objects) {
+    // Every component is created before any is enabled; either step may deactivate
+    // objects further on, which are then skipped.
+    std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
     for (auto& r : refs)
         if (r && r->activeInHierarchy_)
             for (std::size_t i = 0; i < r->components_.size(); ++i) create(*r->components_[i]);
@@ -116,16 +122,10 @@ void Scene::onActiveChanged(GameObject& object) {
     std::vector<GameObject*> changed;
     collectChanged(object, shouldBe, changed);
     for (GameObject* o : changed) o->activeInHierarchy_ = shouldBe;
-    std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
     if (shouldBe) {
-        for (auto& r : refs)
-            if (r && r->activeInHierarchy_)
-                for (std::size_t i = 0; i < r->components_.size(); ++i) create(*r->components_[i]);
-        for (auto& r : refs)
-            if (r && r->activeInHierarchy_)
-                for (std::size_t i = 0; i < r->components_.size(); ++i)
-                    if (r->components_[i]->enabled_) enable(*r->components_[i]);
+        bringToLife(changed);
     } else {
+        std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
         for (auto& r : refs) {
             if (!r) continue;
             for (std::size_t i = 0; i < r->components_.size(); ++i) {

@@ -85,6 +85,7 @@ public:
 private:
     friend class ObjectCloner;
     void collectChanged(GameObject& o, bool on, std::vector<GameObject*>& out);
+    void bringToLife(const std::vector<GameObject*>& objects);
     void enable(Component& c);
     void disable(Component& c);
     void create(Component& c);
