@@ -80,7 +80,7 @@ std::unique_ptr<Engine> makeEngine(bool headless, std::string& error) {
     Camera& cam = s.createObject("Main Camera").addComponent<Camera>();
     cam.setOrthographicSize(5.4f);
     const Sprite* marble = engine->assets().sprite("test/quadrants.png");
-    for (int i = 0; i < (getenv("NOSPRITES") ? 0 : 200); ++i) {
+    for (int i = 0; i < 200; ++i) {
         GameObject& o = s.createObject("Sprite" + std::to_string(i));
         o.addComponent<SpriteRenderer>().setSprite(marble);
         o.getComponent<SpriteRenderer>()->setSortingOrder(i % 5);
@@ -93,7 +93,7 @@ std::unique_ptr<Engine> makeEngine(bool headless, std::string& error) {
     ui.addComponent<CanvasScaler>().referenceResolution = {kWidth, kHeight};
     const Sprite* panel = engine->assets().sprite("test/panel.png");
     const Sprite* circle = engine->assets().sprite("test/circle.png");
-    for (int i = 0; i < (getenv("NOIMAGES") ? 0 : 50); ++i) {
+    for (int i = 0; i < 50; ++i) {
         GameObject& o = s.createObject("Image" + std::to_string(i), &ui, true);
         RectTransform* rt = o.rectTransform();
         rt->setSizeDelta({120, 90});
@@ -106,7 +106,7 @@ std::unique_ptr<Engine> makeEngine(bool headless, std::string& error) {
             img.setFillMethod(i % 10 ? FillMethod::Radial360 : FillMethod::Horizontal);
         }
     }
-    for (int i = 0; i < (getenv("NOLABELS") ? 0 : 20); ++i) {
+    for (int i = 0; i < 20; ++i) {
         GameObject& o = s.createObject("Label" + std::to_string(i), &ui, true);
         RectTransform* rt = o.rectTransform();
         rt->setSizeDelta({420, 60});

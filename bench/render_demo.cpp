@@ -1,6 +1,6 @@
 // Shows the drawing demo scene (content/test/scene.json) in a window, or draws it
 // headless, and writes a screenshot.
-//   render_demo [--headless] [--size WxH] [--frames N] [--screenshot FILE.png]
+//   render_demo [--headless] [--fullscreen] [--size WxH] [--frames N] [--screenshot FILE.png]
 // Windowed it runs until closed, or for N frames when --frames is given.
 
 #include <SDL.h>
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     std::string shot;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--headless")) config.headless = true;
+        else if (!std::strcmp(argv[i], "--fullscreen")) config.fullscreen = true;
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &config.width, &config.height);
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shot = argv[++i];

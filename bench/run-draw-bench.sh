@@ -29,7 +29,7 @@ for driver in default software; do
   "$build/bench/draw_bench" --benchmark_out="$json" --benchmark_out_format=json | grep -E "^BM_|^-|^Bench"
   python3 - "$json" "$driver" <<'PY'
 import json, sys
-runs = {b["name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
+runs = {b["name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
 bare, frame = runs.get("BM_BareSprites"), runs.get("BM_EngineFrame")
 if bare and frame:
     if sys.argv[2] == "default":

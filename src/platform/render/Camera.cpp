@@ -13,18 +13,29 @@ void Camera::visitFields(FieldVisitor& v) {
     v("backgroundColor", backgroundColor_);
 }
 
+namespace {
+
+// Depth first over active objects; stops at the first tagged camera.
+void findCameras(const GameObject& o, Camera*& first, Camera*& tagged) {
+    if (tagged || !o.activeInHierarchy()) return;
+    if (Camera* c = o.getComponent<Camera>(); c && c->isActiveAndEnabled()) {
+        if (o.compareTag("MainCamera")) {
+            tagged = c;
+            return;
+        }
+        if (!first) first = c;
+    }
+    for (const auto& child : o.children()) findCameras(*child, first, tagged);
+}
+
+}  // namespace
+
 Camera* Camera::main() {
     Engine* engine = Engine::currentOrNull();
     if (!engine) return nullptr;
     Camera* first = nullptr;
     Camera* tagged = nullptr;
-    engine->scene().walk([&](GameObject& o) {
-        if (tagged || !o.activeInHierarchy()) return;
-        if (Camera* c = o.getComponent<Camera>(); c && c->isActiveAndEnabled()) {
-            if (o.compareTag("MainCamera")) tagged = c;
-            else if (!first) first = c;
-        }
-    });
+    for (const auto& child : engine->scene().root().children()) findCameras(*child, first, tagged);
     return tagged ? tagged : first;
 }
 

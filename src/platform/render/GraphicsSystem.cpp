@@ -52,6 +52,8 @@ std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const Pla
         renderer = g->window_->sdlRenderer();
     }
     g->drawer_ = std::make_unique<SceneDrawer>(renderer, engine.assets().contentRoot());
+    // Headless pictures stay filtered (they stand for the real window in tests).
+    if (g->window_ && g->drawer_->painter().software()) g->drawer_->painter().setFastScaling(true);
     AppLifecycle::reset();
     return g;
 }

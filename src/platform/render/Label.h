@@ -7,6 +7,8 @@
 //
 // Glyphs are rasterised at the screen's pixel size (fontSize × canvas scale) and kept in
 // the painter's glyph atlas; the layout is rebuilt only when text, size or settings change.
+// Tagged words keep their tag's colour and take the label colour's alpha (fades).
+// Unlike images, labels do not catch pointer input unless raycastTarget is set.
 
 #include <memory>
 #include <string>

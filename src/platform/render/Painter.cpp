@@ -21,10 +21,14 @@ struct SpriteTextures {
     SDL_Texture* silhouette = nullptr;
     bool failed = false;
     bool silhouetteFailed = false;
+    // Software renderer only: the picture pre-scaled to the size it keeps being drawn at.
+    SDL_Texture* scaled = nullptr;
+    int scaledW = 0, scaledH = 0, askedW = 0, askedH = 0, askedFrames = 0;
     ~SpriteTextures() {
         if (owner.expired()) return;
         if (normal) SDL_DestroyTexture(normal);
         if (silhouette) SDL_DestroyTexture(silhouette);
+        if (scaled) SDL_DestroyTexture(scaled);
     }
 };
 
@@ -128,9 +132,38 @@ SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
-    // Filtered scaling and rotation cost the software renderer more than a frame's budget.
-    SDL_SetTextureScaleMode(slot, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(slot, fastScaling_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return slot;
+}
+
+SDL_Texture* Painter::prescaled(const Sprite& sprite, SDL_Texture* tex, int w, int h) {
+    auto* data = static_cast<SpriteTextures*>(sprite.drawData.get());
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (!data || w <= 0 || h <= 0 || (w == tw && h == th) || w > 4096 || h > 4096) return nullptr;
+    if (data->scaled && data->scaledW == w && data->scaledH == h) return data->scaled;
+    // Scale again only for a size that holds for a few frames (not during a scale tween).
+    if (data->askedW == w && data->askedH == h) ++data->askedFrames;
+    else data->askedW = w, data->askedH = h, data->askedFrames = 0;
+    if (data->askedFrames < 3 || insideMask_) return nullptr;
+    if (data->scaled) SDL_DestroyTexture(data->scaled);
+    data->scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!data->scaled) return nullptr;
+    data->scaledW = w;
+    data->scaledH = h;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, data->scaled);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(data->scaled, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(data->scaled, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    applyClip();
+    return data->scaled;
 }
 
 Vec2 Painter::toDevice(const Affine2& localToSpace, Vec2 p) const {
@@ -189,6 +222,15 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         const Vec2 centre = (tl + br) * 0.5f;
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
         ++drawCalls_;
+        if (axisAligned && flip == SDL_FLIP_NONE && software_ && ink_ == Ink::Normal && src.x == 0 && src.y == 0 &&
+            src.w == tw && src.h == th)
+            if (SDL_Texture* pre = prescaled(*sprite, tex, int(std::lround(w)), int(std::lround(h)))) {
+                SDL_SetTextureColorMod(pre, sc.r, sc.g, sc.b);
+                SDL_SetTextureAlphaMod(pre, sc.a);
+                const SDL_FRect at{std::round(dst.x), std::round(dst.y), std::round(w), std::round(h)};
+                SDL_RenderCopyF(renderer_, pre, nullptr, &at);
+                return;
+            }
         if (axisAligned && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &src, &dst);
         else SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;

@@ -105,6 +105,10 @@ public:
     // Screen-space bounding box (y up) of a local rectangle under localToSpace.
     Rect screenBounds(const Affine2& localToSpace, Rect local) const;
 
+    // Unfiltered (nearest) scaling and rotation of pictures decoded from now on: a window
+    // left with SDL's software renderer, where filtering costs more than a frame's budget.
+    void setFastScaling(bool on) { fastScaling_ = on; }
+    bool software() const { return software_; }
     // Switches between rotated blits and triangle geometry for rotated pictures.
     void setPreferGeometry(bool on) { preferGeometry_ = on; }
     // Device draw calls issued since beginFrame.
@@ -119,6 +123,7 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
     };
     SDL_Texture* textureOf(const Sprite& sprite, bool silhouette);
+    SDL_Texture* prescaled(const Sprite& sprite, SDL_Texture* texture, int width, int height);
     Vec2 toDevice(const Affine2& localToSpace, Vec2 p) const;
     void applyClip();
     void setInk(Ink ink) { ink_ = ink; }
@@ -139,6 +144,7 @@ private:
     bool shapeOnly_ = false;  // drawing a mask shape: colour alpha ignored
     bool preferGeometry_ = false;
     bool software_ = false;
+    bool fastScaling_ = false;
     int drawCalls_ = 0;
     std::vector<std::unique_ptr<Layer>> layers_;
     // Scratch buffers, kept between frames.

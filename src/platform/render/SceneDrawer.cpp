@@ -41,14 +41,23 @@ Rect localRectOf(const GameObject& o) {
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::filesystem::path contentRoot) : painter_(renderer, std::move(contentRoot)) {}
 
-void SceneDrawer::layoutCanvases(const Scene& scene, Vec2 screen) {
-    scene.walk([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        Canvas* c = o.getComponent<Canvas>();
-        if (!c || !c->enabled() || !c->isRootCanvas()) return;
+namespace {
+
+// Sizes the outermost canvases of the active tree under `o`.
+void layoutUnder(GameObject& o, Vec2 screen) {
+    if (!o.activeInHierarchy()) return;
+    if (Canvas* c = o.getComponent<Canvas>(); c && c->enabled()) {
         if (const CanvasScaler* s = o.getComponent<CanvasScaler>(); s && s->enabled()) c->setScaleFactor(s->scaleFor(screen));
         if (RectTransform* rt = o.rectTransform()) rt->setSizeDelta(screen / c->scaleFactor());
-    });
+        return;  // canvases below are nested ones
+    }
+    for (const auto& child : o.children()) layoutUnder(*child, screen);
+}
+
+}  // namespace
+
+void SceneDrawer::layoutCanvases(const Scene& scene, Vec2 screen) {
+    for (const auto& child : scene.root().children()) layoutUnder(*child, screen);
 }
 
 void SceneDrawer::collect(GameObject& o, bool underCanvas) {
@@ -82,14 +91,16 @@ void SceneDrawer::draw(const Scene& scene, int width, int height) {
         painter_.setSpace({ppu, 0, 0, ppu, float(width) / 2 - c.x * ppu, float(height) / 2 - c.y * ppu});
         drawWorld();
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    for (const Canvas* c : canvases_)
-        if (c->drawnInHierarchy()) drawCanvas(*c);
+    // Ties keep scene order (std::sort with the position as tiebreak: no buffer to allocate).
+    order_.clear();
+    for (std::size_t i = 0; i < canvases_.size(); ++i) order_.push_back({canvases_[i]->sortingOrder(), i});
+    std::sort(order_.begin(), order_.end());
+    for (const auto& [sortingOrder, index] : order_)
+        if (canvases_[index]->drawnInHierarchy()) drawCanvas(*canvases_[index]);
 }
 
 void SceneDrawer::drawWorld() {
-    std::stable_sort(world_.begin(), world_.end(), [](const WorldRenderer* a, const WorldRenderer* b) {
+    std::sort(world_.begin(), world_.end(), [](const WorldRenderer* a, const WorldRenderer* b) {
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
         return a->serial() < b->serial();
     });

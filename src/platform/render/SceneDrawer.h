@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -56,6 +57,7 @@ private:
     std::vector<WorldRenderer*> world_;
     std::vector<SpriteMask*> spriteMasks_;
     std::vector<Canvas*> canvases_;
+    std::vector<std::pair<int, std::size_t>> order_;  // canvas sorting order, position in canvases_
     std::vector<MaskedItem> maskedItems_;
 };
 
