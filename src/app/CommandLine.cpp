@@ -22,7 +22,7 @@ const char* CommandLine::usage() {
            "  --fullscreen        start fullscreen\n"
            "  --scene FILE        scene file under the content folder (default scenes/showcase.json)\n"
            "  --content DIR       content folder\n"
-           "  --frames N          headless without a script: run N frames, then quit\n"
+           "  --frames N          run N frames, then quit (benchmarks; headless default: 1)\n"
            "  --help              this text\n";
 }
 

@@ -87,14 +87,8 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
 
-    int frames = 0;
-    while (!engine.quitRequested()) {
-        engine.step();
-        if (cl.headless && cl.frames >= 0 && ++frames >= cl.frames) break;
-        if (cl.headless && cl.frames < 0) {
-            platform::Log::Warning("Headless run without --script or --frames: running 1 frame");
-            break;
-        }
-    }
+    if (cl.headless && cl.frames < 0) platform::Log::Warning("Headless run without --script or --frames: running 1 frame");
+    const int limit = cl.frames >= 0 ? cl.frames : (cl.headless ? 1 : -1);
+    for (int frames = 0; !engine.quitRequested() && (limit < 0 || frames < limit); ++frames) engine.step();
     return 0;
 }
