@@ -12,4 +12,5 @@ done
 
 bash "$here/art.sh"      # content/art/
 bash "$here/music.sh"    # content/audio/music/, content/audio/sfx/
+python3 "$here/skeletons.py"  # content/characters/*.skeleton.json from the hippo parts
 bash "$here/narrate.sh"   # content/audio/voice/, content/audio/timing/, content/records/ (nomvale-author)

@@ -6,14 +6,15 @@ pivot sits on the drawing (pixels from its top-left corner, y down). This turns 
 bones (y up, from the drawing's centre) and slots, and adds the hippos' animations, which
 are the same for every colour. Run it again after the parts change:
 
-    python3 content/characters/make_hippo_skeletons.py
+    python3 tools/content/skeletons.py
 """
 
 import json
 import pathlib
 
-HERE = pathlib.Path(__file__).resolve().parent
-ART = HERE.parent / "art" / "characters"
+CONTENT = pathlib.Path(__file__).resolve().parent.parent.parent / "content"
+HERE = CONTENT / "characters"
+ART = CONTENT / "art" / "characters"
 COLOURS = ["pink", "blue", "green", "purple"]
 
 # Legs hang from the root rather than the body, so the feet stay put while it breathes.
@@ -121,7 +122,7 @@ def skeleton(colour):
                       "pivot": [p["pivot"]["x"], p["pivot"]["y"]]})
     return {
         "name": f"hippo_{colour}",
-        "comment": "Made by make_hippo_skeletons.py from the parts in art/characters; edit the script, not this file.",
+        "comment": "Made by tools/content/skeletons.py from the parts in art/characters; edit the script, not this file.",
         "pixelsPerUnit": 100,
         "imageFolder": f"art/characters/hippo_{colour}",
         "bones": bones,
