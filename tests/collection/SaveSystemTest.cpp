@@ -1,0 +1,153 @@
+// The save file in the engine's data folder: round trips, first launch, unreadable files
+// that leave the collection alone, failed writes that keep the previous file, and the
+// merge that keeps names collected since the last save.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "collection/SaveSystem.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace NomvaleTest {
+namespace {
+
+namespace fs = std::filesystem;
+using Nomvale::SaveSystem::CollectedMarbleList;
+using Nomvale::SaveSystem::SaveSystem;
+using platform::Log;
+using platform::LogLevel;
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+std::vector<std::string> namesOf(const std::optional<CollectedMarbleList>& list) {
+    if (!list) return {};
+    return {list->names().begin(), list->names().end()};
+}
+
+class SaveSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::ClearCaptured();
+        Log::SetEcho(false);
+        folder = fs::temp_directory_path() / ("nomvale-save-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        platform::EngineOptions o;
+        o.volatileSettings = true;
+        o.dataDir = folder;
+        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
+        file = folder.string() + "/MarbleData.no";
+    }
+    void TearDown() override {
+        engine.reset();
+        fs::remove_all(folder);
+        Log::SetEcho(true);
+    }
+    fs::path folder, file;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_F(SaveSystemTest, RoundTripsInTheDataFolder) {
+    EXPECT_EQ(SaveSystem::FilePath(), file);
+    EXPECT_FALSE(SaveSystem::LoadData()) << "first launch: no file";
+    EXPECT_TRUE(Log::Captured().empty()) << "a missing file is no fault";
+
+    SaveSystem::SaveDataToFile(SaveData{});
+    const auto none = SaveSystem::LoadData();
+    ASSERT_TRUE(none) << "a record without a list is still a record";
+    EXPECT_FALSE(none->collectedMarble);
+
+    const SaveData three{CollectedMarbleList{"apple", "broccoli", "milk"}};
+    SaveSystem::SaveDataToFile(three);
+    EXPECT_EQ(contents(file), contents(fs::path(NOMVALE_TEST_DATA_DIR) / "save" / "three.no"));
+    EXPECT_EQ(SaveSystem::LoadData(), three);
+
+    const SaveData accents{
+        CollectedMarbleList{"cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e", "\xC3\xA9pinard", "sweet potato"}};
+    SaveSystem::SaveDataToFile(accents);
+    EXPECT_EQ(SaveSystem::LoadData(), accents);
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_TRUE(Log::Captured().empty());
+}
+
+TEST_F(SaveSystemTest, AnUnreadableFileGivesNothingAndAWarning) {
+    const std::string good = contents(fs::path(NOMVALE_TEST_DATA_DIR) / "save" / "three.no");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } files[] = {{"empty", ""}, {"truncated", good.substr(0, good.size() / 2)}, {"foreign", "{\"Sound\": 1}\n"}};
+    for (const auto& f : files) {
+        Log::ClearCaptured();
+        put(file, f.bytes);
+        EXPECT_FALSE(SaveSystem::LoadData()) << f.what;
+        EXPECT_TRUE(Log::Contains("Collection file not loaded", LogLevel::Warning)) << f.what;
+        EXPECT_EQ(contents(file), f.bytes) << "reading leaves the file as it is";
+    }
+    fs::remove(file);
+    fs::create_directory(file);
+    Log::ClearCaptured();
+    EXPECT_FALSE(SaveSystem::LoadData()) << "a folder in its place";
+    EXPECT_TRUE(Log::Contains("Collection file not loaded", LogLevel::Warning));
+}
+
+TEST_F(SaveSystemTest, AFailedSaveIsLoggedAndKeepsThePreviousFile) {
+    const SaveData before{CollectedMarbleList{"apple"}};
+    SaveSystem::SaveDataToFile(before);
+    // The temporary file cannot be made: as a full disk, it fails before the rename.
+    fs::create_directory(file.string() + ".tmp");
+    SaveSystem::SaveDataToFile(SaveData{CollectedMarbleList{"apple", "kiwi"}});
+    EXPECT_TRUE(Log::Contains("Collection not saved", LogLevel::Error));
+    EXPECT_EQ(SaveSystem::LoadData(), before);
+
+    // The data folder itself is gone and a file stands in its way.
+    fs::remove_all(folder);
+    put(folder, "not a folder");
+    Log::ClearCaptured();
+    SaveSystem::SaveDataToFile(before);
+    EXPECT_TRUE(Log::Contains("Collection not saved", LogLevel::Error));
+    EXPECT_FALSE(SaveSystem::LoadData());
+}
+
+TEST_F(SaveSystemTest, MergeKeepsNamesCollectedSinceTheLastSave) {
+    using List = std::optional<CollectedMarbleList>;
+    const struct {
+        const char* what;
+        List file, memory;
+        std::vector<std::string> merged;
+    } cases[] = {
+        {"file order first, then the new names", CollectedMarbleList{"apple", "milk"},
+         CollectedMarbleList{"kiwi", "milk", "rice"}, {"apple", "milk", "kiwi", "rice"}},
+        {"nothing new in memory", CollectedMarbleList{"apple"}, std::nullopt, {"apple"}},
+        {"file without a list", std::nullopt, CollectedMarbleList{"kiwi"}, {"kiwi"}},
+    };
+    for (const auto& c : cases) {
+        const List merged = SaveSystem::MergeCollected(c.file, c.memory);
+        EXPECT_EQ(namesOf(merged), c.merged) << c.what;
+    }
+    EXPECT_FALSE(SaveSystem::MergeCollected(std::nullopt, std::nullopt));
+
+    // The merged list counts the additions as the runtime list would: saving it writes the
+    // bytes of a load, add, save cycle.
+    const auto four = SaveSystem::ReadFile(fs::path(NOMVALE_TEST_DATA_DIR) / "save" / "four.no");
+    ASSERT_TRUE(four);
+    const CollectedMarbleList inMemory{"kiwi", "rice"};
+    SaveSystem::SaveDataToFile({SaveSystem::MergeCollected(four->collectedMarble, inMemory)});
+    EXPECT_EQ(contents(file), contents(fs::path(NOMVALE_TEST_DATA_DIR) / "save" / "four_add_kiwi.no"));
+}
+
+}  // namespace
+}  // namespace NomvaleTest
