@@ -18,7 +18,7 @@ struct CommandLine {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    std::string scene = "scenes/showcase.json";
+    std::string scene = "scenes/game.json";
     std::string contentDir;
     int frames = -1;  // headless without a script: frames to run (-1: until quit)
     bool help = false;

@@ -1,25 +1,81 @@
 #include "app/GameSetup.h"
 
+#include <memory>
+#include <ostream>
+#include <string_view>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioComponents.h"
+#include "audio/SoundManager.h"
 #include "platform/AutomationDriver.h"
 #include "platform/Engine.h"
+#include "platform/EngineSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/localization/Localization.h"
 #include "platform/web/UrlOpener.h"
+#include "settings/SettingsComponents.h"
+#include "shell/PanelManager.h"
 #include "shell/ShellComponents.h"
+#include "story/ContentLoader.h"
+#include "story/ContentProblem.h"
+#include "story/ContentSet.h"
 
 namespace Nomvale {
+namespace {
 
-void InstallGame(platform::Engine& engine) {
-    (void)engine;
+// Holds the content records for the run. As an engine system it is torn down with the
+// engine, after the scene and before the asset store whose clips and pictures the
+// records point at.
+class ContentHolder final : public platform::EngineSystem {
+public:
+    explicit ContentHolder(ContentSet content) : content(std::move(content)) {}
+    const ContentSet content;
+};
+
+// "Nomvale::UI::Home::HomeScreen" → "HomeScreen".
+std::string_view Unqualified(std::string_view name) {
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string_view::npos ? name : name.substr(colons + 2);
+}
+
+}  // namespace
+
+bool InstallGame(platform::Engine& engine, std::string& error) {
     UI::RegisterShellComponents();
     RegisterAudioComponents();
+    RegisterSettingsComponents();
+    try {
+        engine.addSystem(std::make_unique<ContentHolder>(ContentLoader::Load(engine.assets())));
+    } catch (const ContentError& e) {
+        error = std::string("the content cannot be used:\n") + e.what();
+        return false;
+    }
+    return true;
+}
+
+const ContentSet* GameContent(const platform::Engine& engine) {
+    const ContentHolder* holder = engine.system<ContentHolder>();
+    return holder ? &holder->content : nullptr;
+}
+
+void StartGame(platform::Engine& engine) {
+    const ContentSet* content = GameContent(engine);
+    if (!content) return;
+    if (SoundManager* sound = SoundManager::inst.get()) sound->UseContent(*content);
 }
 
 void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& engine) {
+    driver.addCommand("stack", "stack", [](const platform::AutomationDriver::Args& args, std::ostream& out) {
+        if (!args.empty()) throw platform::AutomationDriver::CommandError("usage: stack");
+        std::string line;
+        if (const UI::PanelManager* manager = UI::PanelManager::instance.get())
+            for (const std::type_index& panelClass : manager->panelStack)
+                line += (line.empty() ? "" : " ") + std::string(Unqualified(UI::PanelManager::ClassName(panelClass)));
+        out << line << "\n";
+    });
     driver.addStateProvider([&engine](nlohmann::json& state) {
         // The two stored sound settings (null until the sound manager first stores them).
         const platform::SettingsStore& s = engine.settings();

@@ -1,6 +1,13 @@
 #pragma once
-// Wires the game into the engine: registers every component class of the game's
-// subsystems for scene files, and adds the game's own automation queries.
+// Wires the game into the engine, in this order at start-up:
+//   InstallGame        before the scene is loaded: registers every component class of the
+//                      game's subsystems for scene files and reads the content records
+//                      (content/records/), which then live as long as the engine;
+//   StartGame          after the scene is awake, before the first frame: hands the
+//                      content to the managers that play it (the sound manager);
+//   AddGameAutomation  when a script drives the run: the game's own queries.
+
+#include <string>
 
 namespace platform {
 class AutomationDriver;
@@ -9,7 +16,18 @@ class Engine;
 
 namespace Nomvale {
 
-void InstallGame(platform::Engine& engine);
+struct ContentSet;
+
+// False, with `error` naming every file and field at fault, when the content cannot be
+// used: the game must not start then.
+bool InstallGame(platform::Engine& engine, std::string& error);
+void StartGame(platform::Engine& engine);
+// The content read by InstallGame, or nullptr before it (or after it failed).
+const ContentSet* GameContent(const platform::Engine& engine);
+
+// `stack`: the panel classes of the navigation stack, bottom first, space-separated
+// (empty when the stack is); the `state` query's sound settings, language, audio sources
+// and opened addresses.
 void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& engine);
 
 }  // namespace Nomvale

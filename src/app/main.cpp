@@ -1,5 +1,7 @@
 // Entry point of the game: parses the command line, builds the engine with a window or
-// headless, loads the game scene and runs the frame loop (or an automation script).
+// headless, reads the content, loads the game scene and runs the frame loop (or an
+// automation script). Exit status: 0 done, 1 the device or a script failed, 2 bad
+// arguments, content or scene.
 
 #include <SDL.h>
 
@@ -60,7 +62,10 @@ int main(int argc, char** argv) {
         std::cerr << "nomvale: " << error << "\n";
         return 1;
     }
-    Nomvale::InstallGame(engine);
+    if (!Nomvale::InstallGame(engine, error)) {
+        std::cerr << "nomvale: " << error << "\n";
+        return 2;
+    }
 
     platform::SceneLoader loader(engine.scene(), engine.assets(), platform::ComponentRegistry::global());
     if (!loader.load(cl.scene)) {
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine.scene().awaken();
+    Nomvale::StartGame(engine);
 
     if (!cl.script.empty()) {
         platform::AutomationDriver driver(engine, std::cout, std::cerr);

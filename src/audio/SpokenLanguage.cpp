@@ -5,10 +5,14 @@
 
 #include "platform/Engine.h"
 #include "platform/localization/Localization.h"
+#include "settings/LocalizationService.h"
 
 namespace Nomvale {
 
 bool LanguageCanBeVoiced() {
+    if (const Localization::LocalizationService* service = Localization::LocalizationService::Get())
+        return service->LanguageCanBeVoiced();
+    // No service in the scene (tools, tests of the sound manager alone): ask the engine.
     platform::Engine* engine = platform::Engine::currentOrNull();
     const platform::Localization* localization = engine ? engine->system<platform::Localization>() : nullptr;
     if (!localization) return true;

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -67,7 +69,62 @@ bool wavInfo(const fs::path& file, AudioClip& clip) {
     return false;
 }
 
+std::uint64_t le64(const unsigned char* p) { return std::uint64_t(le32(p)) | (std::uint64_t(le32(p + 4)) << 32); }
+
+// An Ogg page header at `p` with `avail` bytes behind it: its whole length (header,
+// segment table and body), or 0 when it is not one.
+std::size_t oggPageLength(const unsigned char* p, std::size_t avail) {
+    if (avail < 27 || std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) return 0;
+    const std::size_t segments = p[26];
+    if (avail < 27 + segments) return 0;
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += p[27 + i];
+    return 27 + segments + body;
+}
+
+// Channels, rate and length of an Ogg Vorbis file from its first and last pages only: the
+// identification header, and the granule position (samples so far) of the page that ends
+// the file. False when the pages do not read that way (the full reader decides then).
+bool oggPagesInfo(const fs::path& file, AudioClip& clip) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 27 + 255 + 30> first{};
+    if (!in.read(reinterpret_cast<char*>(first.data()), 28)) return false;
+    const std::size_t segments = first[26];
+    if (!in.read(reinterpret_cast<char*>(first.data()) + 28, std::streamsize(segments + 30 - 1))) return false;
+    const unsigned char* id = first.data() + 27 + segments;  // the identification packet
+    if (std::memcmp(first.data(), "OggS", 4) != 0 || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 || le32(id + 7) != 0)
+        return false;
+    const std::uint32_t serial = le32(&first[14]);
+    const int channels = id[11];
+    const auto rate = static_cast<int>(le32(id + 12));
+    if (channels <= 0 || rate <= 0) return false;
+
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::size_t>(in.tellg());
+    // The last page is at most 65307 bytes long; most are a few kilobytes.
+    for (const std::size_t tail : {std::size_t{8192}, std::size_t{65307}}) {
+        const std::size_t n = std::min(size, tail);
+        std::vector<unsigned char> buf(n);
+        in.clear();
+        in.seekg(std::streamoff(size - n));
+        if (!in.read(reinterpret_cast<char*>(buf.data()), std::streamsize(n))) return false;
+        for (std::size_t at = n >= 27 ? n - 27 + 1 : 0; at-- > 0;) {
+            const unsigned char* p = buf.data() + at;
+            if (oggPageLength(p, n - at) != n - at || le32(p + 14) != serial) continue;
+            const std::uint64_t granule = le64(p + 6);
+            if (granule == ~std::uint64_t{0}) return false;
+            clip.channels = channels;
+            clip.sampleRate = rate;
+            clip.lengthSeconds = static_cast<float>(double(granule) / rate);
+            return true;
+        }
+        if (n == size) break;
+    }
+    return false;
+}
+
 bool oggInfo(const fs::path& file, AudioClip& clip) {
+    if (oggPagesInfo(file, clip)) return true;
     OggVorbis_File vf;
     if (ov_fopen(file.c_str(), &vf) != 0) return false;
     const vorbis_info* info = ov_info(&vf, -1);

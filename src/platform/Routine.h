@@ -14,6 +14,12 @@
 //   }
 //
 // An exception escaping a routine ends that routine only; it is logged as an error.
+//
+// GCC 12 destroys some temporaries of a co_await expression twice: a lambda that captures
+// a value with a destructor (a shared_ptr, a string) must not be written inside the
+// co_await. Capture by reference, or name the awaiter first:
+//   WaitUntil loaded([handle] { return handle->isDone(); });
+//   co_await loaded;
 
 #include <coroutine>
 #include <cstdint>

@@ -6,7 +6,9 @@
 //
 // The cache lives for the whole process and holds handles, never owners: a cached
 // manager that has been destroyed tests absent, is dropped and searched for again. A
-// miss (no active T in the running engine's scene) returns nullptr and is not cached.
+// miss (no enabled T on an active object of the running engine's scene) returns nullptr
+// and is not cached. Managers created together (one scene file) find each other from
+// their creation hooks.
 // Main thread only.
 
 #include <typeindex>
@@ -15,6 +17,7 @@
 
 #include "platform/Component.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Object.h"
 
 namespace Nomvale::Utils {
@@ -33,7 +36,7 @@ public:
         }
         platform::Engine* engine = platform::Engine::currentOrNull();
         if (!engine) return nullptr;
-        T* found = engine->scene().findFirstActive<T>();
+        T* found = FindActive<T>(engine->scene());
         if (found) managers[key] = platform::Ref<platform::Component>(found);
         return found;
     }
@@ -42,6 +45,24 @@ public:
     static void Refresh();
 
 private:
+    // The first enabled T on an object active in the scene, depth first. Unlike
+    // Scene::findFirstActive it also finds components whose OnEnabled has not run yet, so
+    // managers created in the same activation (a scene being loaded: every component is
+    // created before any is enabled) find each other from their creation hooks.
+    template <class T>
+    static T* FindActive(const platform::Scene& scene) {
+        T* found = nullptr;
+        scene.walk([&found](platform::GameObject& o) {
+            if (found || !o.activeInHierarchy() || o.isDestroying()) return;
+            for (const auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) {
+                    found = t;
+                    return;
+                }
+        });
+        return found;
+    }
+
     using Cache = std::unordered_map<std::type_index, platform::Ref<platform::Component>>;
     // `_managers`, created empty on first use.
     static Cache& Managers();

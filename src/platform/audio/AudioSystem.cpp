@@ -14,16 +14,32 @@
 namespace platform {
 
 AudioSystem::AudioSystem(Engine& engine, const PlatformConfig& config) : engine_(engine) {
-    if (!config.headless) {
-        std::string error;
-        device_ = SdlAudioDevice::open(mixer_, error);
-        if (!device_) Log::Warning("No audio device could be opened (" + error + "): the game goes on without sound");
-    }
-    if (!device_) device_ = std::make_unique<NullAudioDevice>(mixer_);
-    rate_ = device_->sampleRate();
+    static_assert(SdlAudioDevice::kRate == NullAudioDevice::kDefaultRate, "clips decode for one rate either way");
+    if (config.headless) device_ = std::make_unique<NullAudioDevice>(mixer_);
+    else opener_ = std::make_unique<AudioDeviceOpener>(mixer_);
+    rate_ = NullAudioDevice::kDefaultRate;
 }
 
-AudioSystem::~AudioSystem() { device_.reset(); }
+AudioSystem::~AudioSystem() {
+    device_.reset();
+    opener_.reset();
+}
+
+void AudioSystem::settleDevice(bool wait) {
+    if (!opener_ || (!wait && !opener_->finished())) return;
+    std::string error;
+    device_ = opener_->take(error);
+    opener_.reset();
+    if (!device_) {
+        Log::Warning("No audio device could be opened (" + error + "): the game goes on without sound");
+        device_ = std::make_unique<NullAudioDevice>(mixer_, rate_);
+    }
+}
+
+bool AudioSystem::silent() {
+    settleDevice(true);
+    return !device_ || device_->silent();
+}
 
 namespace {
 std::size_t bytesOf(const AudioClip& clip) {
@@ -52,11 +68,15 @@ std::shared_ptr<const DecodedClip> AudioSystem::decoded(const AudioClip& clip) {
 }
 
 void AudioSystem::beginFrame(Engine& engine) {
+    settleDevice(false);
     if (device_) device_->advanceTo(engine.time().realtimeSinceStartup());
     mixer_.collect();
 }
 
-void AudioSystem::shutdown(Engine&) { device_.reset(); }
+void AudioSystem::shutdown(Engine&) {
+    device_.reset();
+    opener_.reset();
+}
 
 void AudioSystem::remember(AudioSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);

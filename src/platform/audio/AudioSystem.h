@@ -1,14 +1,16 @@
 #pragma once
 // The engine's audio: the mixer, the output device and the decoded-clip cache, plugged
-// into the frame. With a window it opens the sound card; headless, or where no sound card
-// can be opened (one warning, then the game goes on silent), it uses the null device,
-// which advances playback by the engine's real time each frame. AudioSource components
-// reach it through the engine.
+// into the frame. With a window it opens the sound card, in the background
+// (AudioDeviceOpener: start-up does not wait for it; voices started meanwhile begin when
+// it is open); headless, or where no sound card can be opened (one warning, then the game
+// goes on silent), it uses the null device, which advances playback by the engine's real
+// time each frame. AudioSource components reach it through the engine.
 //
-// Lifecycle: installAudio() adds it at start-up. Each frame's beginFrame advances the null
-// device (so headless, isPlaying() changes only there, at the same frame in every run) and
-// frees the voices that ended. shutdown() closes the device (quickly) before the scene is
-// torn down; the mixer stays until the system is destroyed, after every source.
+// Lifecycle: installAudio() adds it at start-up. Each frame's beginFrame takes the sound
+// card once it is open, advances the null device (so headless, isPlaying() changes only
+// there, at the same frame in every run) and frees the voices that ended. shutdown()
+// closes the device (quickly) before the scene is torn down; the mixer stays until the
+// system is destroyed, after every source.
 
 #include <cstddef>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "platform/EngineSystem.h"
 #include "platform/PlatformConfig.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioDeviceOpener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipDecoder.h"
 
@@ -35,7 +38,8 @@ public:
     // Output rate in Hz.
     int sampleRate() const { return rate_; }
     // True when nothing reaches a speaker (headless, no sound card, or after shutdown).
-    bool silent() const { return !device_ || device_->silent(); }
+    // Waits for the sound card's open to finish if it has not.
+    bool silent();
     AudioMixer& mixer() { return mixer_; }
     const AudioMixer& mixer() const { return mixer_; }
 
@@ -61,8 +65,13 @@ private:
     void remember(AudioSource& source);
     void forget(AudioSource& source);
 
+    // Takes the sound card (or the null device, after one warning) once its open has
+    // finished, or (wait) after waiting for it.
+    void settleDevice(bool wait);
+
     Engine& engine_;
-    AudioMixer mixer_;                      // declared before the device: outlives it
+    AudioMixer mixer_;  // declared before the device and its opener: outlives them
+    std::unique_ptr<AudioDeviceOpener> opener_;  // until the sound card's open has finished
     std::unique_ptr<AudioDevice> device_;
     int rate_ = 0;
     std::vector<AudioSource*> sources_;

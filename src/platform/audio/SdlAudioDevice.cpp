@@ -20,38 +20,44 @@ void SDLCALL fill(void* mixer, Uint8* stream, int bytes) {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer, std::string& error) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer, std::string& error, Start start) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     SDL_AudioSpec want{};
-    want.freq = 48000;
+    want.freq = kRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;  // about 21 ms a block at 48 kHz
     want.callback = &fill;
     want.userdata = &mixer;
     SDL_AudioSpec have{};
-    // Format and channels are fixed (SDL converts if the card wants others); only the
-    // rate may change, and clips are decoded for it.
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (id == 0 || have.freq <= 0) {
+    // Format, channels and rate are fixed; SDL converts if the card wants others. The
+    // device opens paused.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
         error = SDL_GetError();
-        if (id != 0) SDL_CloseAudioDevice(id);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
-    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(id, have.freq, driver ? driver : ""));
-    SDL_PauseAudioDevice(id, 0);
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(id, kRate, driver ? driver : ""));
+    if (start == Start::Now) device->start();
     return device;
 }
+
+void SdlAudioDevice::start() { SDL_PauseAudioDevice(id_, 0); }
 
 SdlAudioDevice::SdlAudioDevice(std::uint32_t id, int rate, std::string driver)
     : id_(id), rate_(rate), driver_(std::move(driver)) {}
 
-SdlAudioDevice::~SdlAudioDevice() {
+SdlAudioDevice::~SdlAudioDevice() { close(true); }
+
+void SdlAudioDevice::closeQuietly() { close(false); }
+
+void SdlAudioDevice::close(bool log) {
+    if (closed_) return;
+    closed_ = true;
     // Once paused, SDL no longer calls the mixer, so the mixer may go at once.
     SDL_PauseAudioDevice(id_, 1);
     // Closing waits for SDL's audio thread. Under PulseAudio that thread can sit for up to
@@ -82,7 +88,7 @@ SdlAudioDevice::~SdlAudioDevice() {
         // The process is quitting: the device finishes closing on its own, and SDL's
         // audio subsystem stays initialised (releasing it now would race with the close).
         closer.detach();
-        Log::Info("The audio device is still closing; quitting without waiting for it");
+        if (log) Log::Info("The audio device is still closing; quitting without waiting for it");
     }
 }
 

@@ -119,6 +119,13 @@ void GraphicsSystem::render(Engine&) {
 
 PixelImage GraphicsSystem::capture() {
     drawFrame();
+    // Pictures load in the background: a capture waits for every one the frame asks for
+    // (a redraw may ask for more: a finer texture, a mask's silhouette).
+    Painter& painter = drawer_->painter();
+    for (int round = 0; round < 4 && painter.picturesPending(); ++round) {
+        painter.finishPictures();
+        drawFrame();
+    }
     PixelImage image(width(), height());
     SDL_Renderer* r = drawer_->painter().renderer();
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels().data(), width() * 4) != 0) {

@@ -48,7 +48,8 @@ public:
     // coordinates in the same frame.
     void layoutCanvases();
 
-    // Draws the current scene now and returns the pixels (not presented on the window).
+    // Draws the current scene now, with every picture it shows (waiting for those still
+    // loading), and returns the pixels (not presented on the window).
     PixelImage capture();
     // capture() written as a PNG file.
     bool screenshot(const std::filesystem::path& file, std::string& error);

@@ -3,11 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/SdlHandles.h"
 
 namespace platform {
@@ -16,19 +21,28 @@ namespace {
 // Device textures of a sprite, kept in Sprite::drawData. They belong to one renderer:
 // once the painter is gone the renderer frees them itself.
 struct SpriteTextures {
+    struct Variant {
+        SDL_Texture* texture = nullptr;
+        int level = 0;          // halvings of the texture against the file
+        int pendingLevel = -1;  // the level being decoded, -1 for none
+        bool failed = false;
+    };
     std::weak_ptr<int> owner;
-    SDL_Texture* normal = nullptr;
-    SDL_Texture* silhouette = nullptr;
-    bool failed = false;
-    bool silhouetteFailed = false;
+    Variant normal;
+    Variant silhouette;
     // Software renderer only: the picture pre-scaled to the size it keeps being drawn at.
     SDL_Texture* scaled = nullptr;
     int scaledW = 0, scaledH = 0, askedW = 0, askedH = 0, askedFrames = 0;
     ~SpriteTextures() {
         if (owner.expired()) return;
-        if (normal) SDL_DestroyTexture(normal);
-        if (silhouette) SDL_DestroyTexture(silhouette);
+        if (normal.texture) SDL_DestroyTexture(normal.texture);
+        if (silhouette.texture) SDL_DestroyTexture(silhouette.texture);
         if (scaled) SDL_DestroyTexture(scaled);
+    }
+    void dropScaled() {
+        if (scaled) SDL_DestroyTexture(scaled);
+        scaled = nullptr;
+        scaledW = scaledH = 0;
     }
 };
 
@@ -61,7 +75,8 @@ struct Painter::Scratch {
 
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentRoot)
     : renderer_(renderer), contentRoot_(std::move(contentRoot)), life_(std::make_shared<int>(0)),
-      scratch_(std::make_unique<Scratch>()), atlas_(std::make_unique<GlyphAtlas>(renderer)) {
+      scratch_(std::make_unique<Scratch>()), atlas_(std::make_unique<GlyphAtlas>(renderer)),
+      pictures_(std::make_unique<Pictures>()) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -79,6 +94,8 @@ void Painter::beginFrame(int width, int height) {
     clippedAway_ = false;
     ink_ = Ink::Normal;
     drawCalls_ = 0;
+    originX_ = originY_ = 0;
+    absorbPictures(false);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -89,51 +106,102 @@ void Painter::clear(Color c) {
     SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette) {
+namespace {
+
+// Pictures of at least this many pixels across (after halving) are kept at the size drawn.
+constexpr int kMinReducedSize = 256;
+constexpr int kMaxLevel = 4;
+// A reduced texture drawn more than this much larger than it is gets a finer one.
+constexpr float kUpgradeSlack = 1.2f;
+// Upload time of finished pictures per frame.
+constexpr double kUploadBudgetSeconds = 0.006;
+
+// The coarsest level (halvings) that still gives at least one texture pixel per screen
+// pixel at `scale` (screen pixels per picture pixel).
+int levelFor(const Sprite& sprite, float scale) {
+    const int largest = std::max(sprite.width, sprite.height);
+    int level = 0;
+    while (level < kMaxLevel && (largest >> (level + 1)) >= kMinReducedSize && scale * float(2 << level) <= 1.0f) ++level;
+    return level;
+}
+
+}  // namespace
+
+struct Painter::Pictures {
+    struct Request {
+        std::weak_ptr<SpriteTextures> target;
+        bool silhouette = false;
+        int level = 0;
+        std::string path;
+    };
+    PictureLoader loader;
+    std::unordered_map<std::uint64_t, Request> requests;
+};
+
+SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float scale) {
     auto data = std::static_pointer_cast<SpriteTextures>(sprite.drawData);
     if (!data || data->owner.lock() != life_) {
         data = std::make_shared<SpriteTextures>();
         data->owner = life_;
         sprite.drawData = data;
     }
-    if (data->failed) return nullptr;
-    SDL_Texture*& slot = silhouette ? data->silhouette : data->normal;
-    if (slot) return slot;
-    if (silhouette && data->silhouetteFailed) return nullptr;
+    SpriteTextures::Variant& v = silhouette ? data->silhouette : data->normal;
+    if (v.failed) return nullptr;
+    auto request = [&](int level) {
+        v.pendingLevel = level;
+        const std::uint64_t id = pictures_->loader.request({contentRoot_ / sprite.path, level, silhouette});
+        pictures_->requests.emplace(id, Pictures::Request{data, silhouette, level, sprite.path});
+    };
+    if (v.texture) {
+        // Drawn larger than this texture holds: a finer one is decoded, this one drawn meanwhile.
+        if (v.level > 0 && v.pendingLevel < 0 && scale > kUpgradeSlack * std::ldexp(1.0f, -v.level))
+            request(std::min(levelFor(sprite, scale), v.level - 1));
+        return v.texture;
+    }
+    if (v.pendingLevel < 0) request(levelFor(sprite, scale));
+    ++missing_;
+    return nullptr;
+}
 
-    const std::filesystem::path file = contentRoot_ / sprite.path;
-    SurfacePtr loaded(IMG_Load(file.c_str()));
-    if (!loaded) {
-        Log::Error("cannot draw picture " + file.string() + ": " + IMG_GetError());
-        data->failed = true;
-        return nullptr;
-    }
-    // ARGB8888 everywhere: the software renderer's fast blits, and the silhouette below.
-    if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SurfacePtr s(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (s) loaded = std::move(s);
-    }
-    if (silhouette) {
-        // White with the picture's alpha: what a mask lets through.
-        if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(loaded.get()) != 0) {
-            data->silhouetteFailed = true;
-            return nullptr;
+void Painter::absorbPictures(bool all) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const auto budget = Uint64(kUploadBudgetSeconds * double(SDL_GetPerformanceFrequency()));
+    while (all || SDL_GetPerformanceCounter() - start < budget) {
+        std::optional<DecodedPicture> picture = pictures_->loader.takeFinished();
+        if (!picture) break;
+        const auto it = pictures_->requests.find(picture->id);
+        if (it == pictures_->requests.end()) continue;
+        const Pictures::Request request = it->second;
+        pictures_->requests.erase(it);
+        const std::shared_ptr<SpriteTextures> data = request.target.lock();
+        if (!data || data->owner.lock() != life_) continue;
+        SpriteTextures::Variant& v = request.silhouette ? data->silhouette : data->normal;
+        v.pendingLevel = -1;
+        SDL_Texture* texture = picture->surface ? SDL_CreateTextureFromSurface(renderer_, picture->surface.get()) : nullptr;
+        picture->surface.reset();  // the pixels live on in the texture only
+        if (!texture) {
+            if (!v.texture) {
+                // A texture drawn already stays; otherwise the picture is given up.
+                Log::Error(picture->error.empty() ? "cannot make a texture of " + request.path + ": " + SDL_GetError()
+                                                  : picture->error);
+                v.failed = true;
+            }
+            continue;
         }
-        for (int y = 0; y < loaded->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(loaded->pixels) + std::size_t(y) * loaded->pitch);
-            for (int x = 0; x < loaded->w; ++x) row[x] |= 0x00FFFFFFu;
-        }
-        SDL_UnlockSurface(loaded.get());
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, fastScaling_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (v.texture) SDL_DestroyTexture(v.texture);
+        v.texture = texture;
+        v.level = request.level;
+        if (!request.silhouette) data->dropScaled();
     }
-    slot = SDL_CreateTextureFromSurface(renderer_, loaded.get());
-    if (!slot) {
-        Log::Error("cannot make a texture of " + file.string() + ": " + SDL_GetError());
-        (silhouette ? data->silhouetteFailed : data->failed) = true;
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(slot, fastScaling_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    return slot;
+}
+
+bool Painter::picturesPending() const { return pictures_->loader.pending() > 0; }
+
+void Painter::finishPictures() {
+    pictures_->loader.waitIdle();
+    absorbPictures(true);
 }
 
 SDL_Texture* Painter::prescaled(const Sprite& sprite, SDL_Texture* tex, int w, int h) {
@@ -168,7 +236,7 @@ SDL_Texture* Painter::prescaled(const Sprite& sprite, SDL_Texture* tex, int w, i
 
 Vec2 Painter::toDevice(const Affine2& localToSpace, Vec2 p) const {
     const Vec2 s = space_.apply(localToSpace.apply(p));
-    return {s.x, float(height_) - s.y};
+    return {s.x - float(originX_), float(height_) - s.y - float(originY_)};
 }
 
 Rect Painter::screenBounds(const Affine2& localToSpace, Rect local) const {
@@ -186,15 +254,18 @@ Rect Painter::screenBounds(const Affine2& localToSpace, Rect local) const {
 void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect local, Color color, Rect uv, bool flipX,
                          bool flipY) {
     if (clippedAway_ || (color.a <= 0 && !shapeOnly_)) return;
-    SDL_Texture* tex = sprite ? textureOf(*sprite, ink_ == Ink::White) : nullptr;
-    if (sprite && !tex) return;
-
     const Vec2 bl = toDevice(localToSpace, {local.x, local.y});
     const Vec2 br = toDevice(localToSpace, {local.x + local.width, local.y});
     const Vec2 tl = toDevice(localToSpace, {local.x, local.y + local.height});
     const Vec2 e1 = br - bl, e2 = tl - bl;
     const float w = e1.length(), h = e2.length();
     if (w < 1e-3f || h < 1e-3f) return;
+    SDL_Texture* tex = nullptr;
+    if (sprite) {
+        const float pw = std::abs(uv.width) * float(sprite->width), ph = std::abs(uv.height) * float(sprite->height);
+        tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max(w / pw, h / ph) : 1.0f);
+        if (!tex) return;
+    }
     const Color c = inked(color, ink_, shapeOnly_);
 
     int tw = 0, th = 0;
@@ -249,9 +320,22 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
 
 void Painter::drawTriangles(const Sprite* sprite, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
                             std::span<const int> indices) {
-    if (clippedAway_) return;
-    SDL_Texture* tex = sprite ? textureOf(*sprite, ink_ == Ink::White) : nullptr;
-    if (sprite && !tex) return;
+    if (clippedAway_ || vertices.empty()) return;
+    SDL_Texture* tex = nullptr;
+    if (sprite) {
+        // Screen pixels per picture pixel, from the bounds on the screen and in the picture.
+        Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f}, uvLo = lo, uvHi = hi;
+        for (const DrawVertex& v : vertices) {
+            const Vec2 p = toDevice(localToSpace, v.position);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            uvLo = {std::min(uvLo.x, v.uv.x), std::min(uvLo.y, v.uv.y)};
+            uvHi = {std::max(uvHi.x, v.uv.x), std::max(uvHi.y, v.uv.y)};
+        }
+        const float pw = (uvHi.x - uvLo.x) * float(sprite->width), ph = (uvHi.y - uvLo.y) * float(sprite->height);
+        tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max((hi.x - lo.x) / pw, (hi.y - lo.y) / ph) : 1.0f);
+        if (!tex) return;
+    }
     geometry(tex, localToSpace, vertices, indices, true, {1, 1, 1, 1});
 }
 
@@ -370,18 +454,22 @@ void Painter::applyClip() {
     const DeviceRect& d = clips_.back();
     clippedAway_ = d.w <= 0 || d.h <= 0;
     if (clippedAway_) return;  // an empty SDL clip rectangle would switch clipping off
-    const SDL_Rect r{d.x, d.y, d.w, d.h};
+    const SDL_Rect r{d.x - originX_, d.y - originY_, d.w, d.h};
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-SDL_Texture* Painter::layer(int index) {
+SDL_Texture* Painter::layer(int index, int width, int height) {
     while (int(layers_.size()) <= index) layers_.push_back(std::make_unique<Layer>());
     Layer& l = *layers_[std::size_t(index)];
-    if (!l.texture || l.width != width_ || l.height != height_) {
-        l.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_));
-        l.width = width_;
-        l.height = height_;
+    if (!l.texture || l.width < width || l.height < height) {
+        // Grown in steps of 64 pixels, never shrunk: a few sizes over a run.
+        auto step = [](int v) { return (v + 63) / 64 * 64; };
+        l.width = std::max(l.width, step(width));
+        l.height = std::max(l.height, step(height));
+        l.texture.reset();
+        l.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.width, l.height));
         if (!l.texture) {
+            l.width = l.height = 0;
             Log::Error(std::string("cannot make a drawing layer: ") + SDL_GetError());
             return nullptr;
         }
@@ -414,10 +502,11 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
         popClip();
         return;
     }
-    SDL_Texture* const maskLayer = layer(0);     // mask alpha m
-    SDL_Texture* const inverseLayer = layer(1);  // 1 - m
-    SDL_Texture* const colour = layer(2);        // content colour, premultiplied: c·a·m
-    SDL_Texture* const keep = layer(3);          // what stays of the screen: 1 - a·m
+    // Layers cover the region only; their pixel (0, 0) is the region's top-left corner.
+    SDL_Texture* const maskLayer = layer(0, r.w, r.h);     // mask alpha m
+    SDL_Texture* const inverseLayer = layer(1, r.w, r.h);  // 1 - m
+    SDL_Texture* const colour = layer(2, r.w, r.h);        // content colour, premultiplied: c·a·m
+    SDL_Texture* const keep = layer(3, r.w, r.h);          // what stays of the screen: 1 - a·m
     if (!maskLayer || !inverseLayer || !colour || !keep) {
         popClip();
         return;
@@ -425,47 +514,57 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
     // Outside the mask, the roles of m and 1 - m swap.
     SDL_Texture* const shown = outside ? inverseLayer : maskLayer;
     SDL_Texture* const hidden = outside ? maskLayer : inverseLayer;
-    const SDL_Rect rect{r.x, r.y, r.w, r.h};
+    const SDL_Rect rect{0, 0, r.w, r.h};
+    const SDL_Rect onScreen{r.x, r.y, r.w, r.h};
     scratch_->savedClips = clips_;
     insideMask_ = true;
     // Layers are drawn without a clip rectangle (OpenGL renderers misplace the screen's
     // clip on texture targets); only the region is cleared and copied back.
     auto into = [&](SDL_Texture* target, Color fill, Ink ink) {
         SDL_SetRenderTarget(renderer_, target);
+        originX_ = r.x;
+        originY_ = r.y;
         clips_.clear();
         applyClip();
-        fillDevice(r, fill);
+        fillDevice({0, 0, r.w, r.h}, fill);
         setInk(ink);
     };
-    auto blend = [&](SDL_Texture* source, SDL_BlendMode mode) {
+    auto blend = [&](SDL_Texture* source, SDL_BlendMode mode, const SDL_Rect& to) {
         SDL_SetTextureBlendMode(source, mode);
         SDL_SetTextureColorMod(source, 255, 255, 255);
         SDL_SetTextureAlphaMod(source, 255);
         ++drawCalls_;
-        SDL_RenderCopy(renderer_, source, &rect, &rect);
+        SDL_RenderCopy(renderer_, source, &rect, &to);
     };
     const Ink previous = ink_;
+    const int missingBefore = missing_;
     shapeOnly_ = true;
     into(maskLayer, {0, 0, 0, 1}, Ink::White);
     mask();
     into(inverseLayer, {1, 1, 1, 1}, Ink::Black);
     mask();
     shapeOnly_ = false;
+    // A mask whose pictures are still loading would show too much or too little: the
+    // content waits for it (its own pictures are asked for all the same).
+    const bool maskReady = missing_ == missingBefore;
     into(colour, {0, 0, 0, 1}, Ink::Normal);
     content();
-    blend(shown, SDL_BLENDMODE_MOD);
+    blend(shown, SDL_BLENDMODE_MOD, rect);
     into(keep, {1, 1, 1, 1}, Ink::Black);
     content();
-    blend(shown, SDL_BLENDMODE_MOD);
-    blend(hidden, SDL_BLENDMODE_ADD);
+    blend(shown, SDL_BLENDMODE_MOD, rect);
+    blend(hidden, SDL_BLENDMODE_ADD, rect);
 
     SDL_SetRenderTarget(renderer_, nullptr);
+    originX_ = originY_ = 0;
     insideMask_ = false;
     setInk(previous);
     clips_ = scratch_->savedClips;
     applyClip();
-    blend(keep, SDL_BLENDMODE_MOD);
-    blend(colour, SDL_BLENDMODE_ADD);
+    if (maskReady) {
+        blend(keep, SDL_BLENDMODE_MOD, onScreen);
+        blend(colour, SDL_BLENDMODE_ADD, onScreen);
+    }
     popClip();
 }
 

@@ -10,9 +10,15 @@
 // Inks: Normal draws colours; Black draws only coverage (what a layer hides); White
 // draws a shape's alpha in white (what a mask lets through).
 //
-// Owned by the SceneDrawer; lives as long as the renderer. Sprite textures are decoded
-// on first use and kept with the sprite (Sprite::drawData) until either is gone.
-// Steady-state frames do not allocate: scratch buffers and layers are reused.
+// Owned by the SceneDrawer; lives as long as the renderer. Pictures load in the
+// background: the first draw of a sprite asks a PictureLoader to decode its file and
+// draws nothing; a later beginFrame() makes the texture, kept with the sprite
+// (Sprite::drawData) until either is gone. A picture drawn at half its size or less
+// (256 pixels across or more) is kept halved, once or more, and decoded again finer when it
+// is later drawn larger. Masked content waits for its mask's pictures. finishPictures()
+// waits for everything asked for (screenshots). No pixel copy stays on the CPU side once
+// a texture exists. Steady-state frames do not allocate: scratch buffers and layers
+// (sized to the largest masked region so far) are reused.
 
 #include <cstdint>
 #include <filesystem>
@@ -61,8 +67,13 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Device size in pixels; call at the start of every frame.
+    // Device size in pixels; call at the start of every frame. Makes textures of the
+    // pictures decoded since (for a few milliseconds at most).
     void beginFrame(int width, int height);
+    // Whether pictures asked for are still being decoded or wait for their texture.
+    bool picturesPending() const;
+    // Waits for every picture asked for and makes its texture.
+    void finishPictures();
     int width() const { return width_; }
     int height() const { return height_; }
     void clear(Color c);
@@ -119,23 +130,28 @@ public:
 
 private:
     struct Layer;
+    struct Pictures;
     struct DeviceRect {
         int x = 0, y = 0, w = 0, h = 0;
     };
-    SDL_Texture* textureOf(const Sprite& sprite, bool silhouette);
+    // The sprite's texture, or nullptr while it loads (or when it cannot be read); `scale`
+    // is screen pixels per picture pixel as drawn now.
+    SDL_Texture* textureOf(const Sprite& sprite, bool silhouette, float scale);
+    void absorbPictures(bool all);
     SDL_Texture* prescaled(const Sprite& sprite, SDL_Texture* texture, int width, int height);
     Vec2 toDevice(const Affine2& localToSpace, Vec2 p) const;
     void applyClip();
     void setInk(Ink ink) { ink_ = ink; }
     void geometry(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
                   std::span<const int> indices, bool flipV, Color tint);
-    SDL_Texture* layer(int index);
+    SDL_Texture* layer(int index, int width, int height);
     void fillDevice(DeviceRect r, Color c);
 
     SDL_Renderer* renderer_;
     std::filesystem::path contentRoot_;
     std::shared_ptr<int> life_;  // sprite textures check it before destroying themselves
     int width_ = 0, height_ = 0;
+    int originX_ = 0, originY_ = 0;  // device pixel at the current target's (0, 0)
     Affine2 space_{};
     Ink ink_ = Ink::Normal;
     std::vector<DeviceRect> clips_;
@@ -146,11 +162,13 @@ private:
     bool software_ = false;
     bool fastScaling_ = false;
     int drawCalls_ = 0;
+    int missing_ = 0;  // pictures skipped so far because they were still loading
     std::vector<std::unique_ptr<Layer>> layers_;
     // Scratch buffers, kept between frames.
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
     std::unique_ptr<GlyphAtlas> atlas_;
+    std::unique_ptr<Pictures> pictures_;
     std::vector<DrawVertex> drawScratch_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -81,6 +82,25 @@ TEST_F(EngineTest, RoutinesWaitFramesConditionsAndChildren) {
     ready = true;
     frames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"begin", "frame", "ready", "after child"}));
+}
+
+// The form Routine.h asks for when a condition captures values with destructors.
+Routine waitOnShared(std::shared_ptr<int> value, bool& done) {
+    WaitUntil reached([value] { return *value == 3; });
+    co_await reached;
+    done = true;
+}
+
+TEST_F(EngineTest, ANamedConditionKeepsWhatItCaptures) {
+    Host& h = scene().createObject("h").addComponent<Host>();
+    auto value = std::make_shared<int>(0);
+    bool done = false;
+    h.StartRoutine(waitOnShared(value, done));
+    frames(2);
+    *value = 3;
+    frames(2);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(value.use_count(), 1);
 }
 
 Routine failing(int& reached) {

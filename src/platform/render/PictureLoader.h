@@ -1,0 +1,73 @@
+#pragma once
+// Decodes picture files (PNG, WebP) on background threads for the Painter (drawing code
+// only). A job reads one file into ARGB8888 pixels, optionally halves it `level` times
+// (alpha-weighted 2x2 average: a picture drawn at a fraction of its size keeps a fraction
+// of the memory) and optionally turns it into a silhouette (white, with the picture's
+// alpha). Textures belong to the renderer's thread, so the main thread collects finished
+// pictures with takeFinished() and makes the textures itself.
+//
+// Lifecycle: owned by the Painter; request(), takeFinished(), waitIdle() and pending()
+// are called on one thread (the main thread). The destructor drops the queued jobs and
+// waits at most kQuitWait for the ones in progress; past that the workers finish alone and
+// throw their pictures away, so quitting never waits for a big decode.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/SdlHandles.h"
+
+namespace platform {
+
+struct PictureJob {
+    std::filesystem::path file;
+    int level = 0;  // halvings of the width and height (0: the file's size)
+    bool silhouette = false;
+};
+
+struct DecodedPicture {
+    std::uint64_t id = 0;  // as returned by request()
+    SurfacePtr surface;    // ARGB8888; nullptr on failure
+    std::string error;     // why it failed: file and reason
+};
+
+class PictureLoader {
+public:
+    static constexpr std::chrono::milliseconds kQuitWait{60};
+
+    // `workers` background threads (at least one), started on the first request.
+    explicit PictureLoader(int workers = defaultWorkers());
+    ~PictureLoader();
+    PictureLoader(const PictureLoader&) = delete;
+    PictureLoader& operator=(const PictureLoader&) = delete;
+
+    // Queues a job (first come, first decoded) and returns its id (never 0).
+    std::uint64_t request(PictureJob job);
+    // One finished picture, if any, without waiting.
+    std::optional<DecodedPicture> takeFinished();
+    // Waits until every requested job has finished (they stay to be taken).
+    void waitIdle();
+    // Jobs requested and not yet taken.
+    std::size_t pending() const { return pending_; }
+
+    // The job done on the calling thread.
+    static DecodedPicture decode(const PictureJob& job);
+    // Two threads, or one on a single-core machine.
+    static int defaultWorkers();
+
+private:
+    struct Shared;
+    void startWorkers();
+
+    std::shared_ptr<Shared> shared_;
+    int workers_;
+    bool started_ = false;
+    std::uint64_t nextId_ = 1;
+    std::size_t pending_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+#include "settings/CreditsScreen.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/FieldVisitor.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/render/Label.h"
+#include "settings/LocalizationService.h"
+#include "shell/PanelManager.h"
+
+namespace Nomvale::UI::Credits {
+namespace {
+
+std::string Caption(std::string_view entry) {
+    const Localization::LocalizationService* service = Localization::LocalizationService::Get();
+    return service ? service->GetLocalizedString("UI", entry) : std::string(entry);
+}
+
+platform::Label* LabelOf(platform::GameObject& card) {
+    if (platform::Label* label = card.getComponent<platform::Label>()) return label;
+    return card.getComponentInChildren<platform::Label>(true);
+}
+
+// Room around the text inside a card: the label's rectangle is inset this much (canvas px).
+float VerticalInset(const platform::GameObject& card, const platform::Label& label) {
+    const platform::RectTransform* cardRect = card.rectTransform();
+    const platform::RectTransform* labelRect = label.gameObject().rectTransform();
+    if (!cardRect || !labelRect || labelRect == cardRect) return 0;
+    return std::max(0.0f, cardRect->size().y - labelRect->size().y);
+}
+
+}  // namespace
+
+void CreditsScreen::visitFields(platform::FieldVisitor& v) {
+    Panel::visitFields(v);
+    v("BackButton", BackButton);
+    v("credits", credits);
+    v("entryTemplate", entryTemplate);
+    v("entryParent", entryParent);
+}
+
+std::vector<CreditsScreen::Entry> CreditsScreen::Parse(std::string_view text, std::string_view file) {
+    std::vector<Entry> entries;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        platform::Log::Error(std::string(file) + ": expected a JSON list of credits; no credits are shown");
+        return entries;
+    }
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        const nlohmann::json& e = doc[i];
+        Entry entry;
+        bool ok = e.is_object();
+        for (auto [name, field] : {std::pair{"asset", &entry.asset}, std::pair{"source", &entry.source},
+                                   std::pair{"author", &entry.author}, std::pair{"licence", &entry.licence},
+                                   std::pair{"url", &entry.url}}) {
+            if (!ok) break;
+            const auto it = e.find(name);
+            if (it == e.end() || !it->is_string() || it->get<std::string>().empty()) {
+                ok = false;
+                platform::Log::Error(std::string(file) + ": credit " + std::to_string(i) + " has no \"" + name +
+                                     "\" text; it is left out");
+            } else {
+                *field = it->get<std::string>();
+            }
+        }
+        if (!e.is_object())
+            platform::Log::Error(std::string(file) + ": credit " + std::to_string(i) + " is not an object; it is left out");
+        if (ok) entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void CreditsScreen::OnCreated() {
+    Panel::OnCreated();
+    if (platform::Button* b = BackButton.get()) b->onClick().Add(this, &CreditsScreen::OnBackButton);
+    if (!credits) {
+        platform::Log::Error(toString() + " has no credits file");
+        return;
+    }
+    entries_ = Parse(credits->text, credits->path);
+    platform::GameObject* original = entryTemplate.get();
+    platform::GameObject* parent = entryParent.get();
+    if (!original || !parent) {
+        platform::Log::Error(toString() + " needs an entryTemplate and an entryParent to list the credits");
+        return;
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        platform::GameObject& card = engine().scene().instantiate(*original, parent);
+        card.setName("entry" + std::to_string(i));
+        card.setActive(true);
+        cards_.emplace_back(&card);
+    }
+    Fill();
+}
+
+void CreditsScreen::Show() {
+    Panel::Show();
+    Fill();
+}
+
+void CreditsScreen::Fill() {
+    const std::string by = Caption("Credits_By");
+    const std::string licence = Caption("Credits_Licence");
+    for (std::size_t i = 0; i < cards_.size() && i < entries_.size(); ++i) {
+        platform::GameObject* card = cards_[i].get();
+        platform::Label* label = card ? LabelOf(*card) : nullptr;
+        if (!label) continue;
+        const Entry& e = entries_[i];
+        label->setText("<b>" + e.asset + "</b>\n" + e.source + "\n" + by + " " + e.author + " · " + licence + " " +
+                       e.licence + "\n<color=#1B57B5>" + e.url + "</color>");
+    }
+    Fit();
+}
+
+void CreditsScreen::Fit() {
+    for (const platform::Ref<platform::GameObject>& ref : cards_) {
+        platform::GameObject* card = ref.get();
+        platform::Label* label = card ? LabelOf(*card) : nullptr;
+        platform::RectTransform* rect = card ? card->rectTransform() : nullptr;
+        if (!label || !rect) continue;
+        const float height = std::ceil(label->preferredHeight() + VerticalInset(*card, *label));
+        if (std::abs(rect->size().y - height) >= 1) rect->setSizeDelta({rect->sizeDelta().x, height});
+    }
+}
+
+void CreditsScreen::Update() {
+    // The text's height depends on the screen's pixel scale: keep the cards fitted.
+    if (IsShown()) Fit();
+}
+
+void CreditsScreen::OnBackButton() { PanelManager::PrevPanel(false, false); }
+
+}  // namespace Nomvale::UI::Credits

@@ -1,0 +1,134 @@
+#include "shell/HomeScreen.h"
+
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "platform/Engine.h"
+#include "platform/FieldVisitor.h"
+#include "platform/Log.h"
+#include "platform/PersistentCall.h"
+#include "platform/TweenManager.h"
+#include "platform/web/Web.h"
+#include "settings/AgeGateScreen.h"
+#include "settings/GrownUpSettings.h"
+#include "settings/SettingScreen.h"
+#include "settings/WebViewController.h"
+#include "shell/PanelManager.h"
+#include "story/SoundType.h"
+
+namespace Nomvale::UI::Home {
+
+namespace {
+
+using AgeGate::AgeGateScreen;
+
+std::string_view Unqualified(std::string_view name) {
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string_view::npos ? name : name.substr(colons + 2);
+}
+
+// ShowPanel<T>(true) for a panel class named `className` (without its namespace). The
+// story carousel and the food-group table are built apart from the shell; until their
+// classes exist, the buttons reach them by name, which does what ShowPanel<T> does:
+// nothing while no panel of that class is registered.
+void ShowPanelNamed(std::string_view className) {
+    if (PanelManager* manager = PanelManager::instance.get())
+        for (const auto& [panelClass, panel] : manager->panelTable)
+            if (Unqualified(PanelManager::ClassName(panelClass)) == className) {
+                PanelManager::ShowPanel(panelClass, true, nullptr);
+                return;
+            }
+    platform::Log::Warning("HomeScreen: no " + std::string(className) + " panel is registered");
+}
+
+}  // namespace
+
+void HomeScreen::visitFields(platform::FieldVisitor& v) {
+    Panel::visitFields(v);
+    v("playButton", playButton);
+    v("settingsButton", settingsButton);
+    v("marbleInfoButton", marbleInfoButton);
+    v("eyes", eyes);
+    v("gearAsetting", gearAsetting);
+    v("gearBsetting", gearBsetting);
+    v("moreAppsImages", moreAppsImages);
+    v("cntr", cntr);
+}
+
+void HomeScreen::RegisterCallableMethods() {
+    platform::CallableMethods::add("HomeScreen.OnPrivacyPolicyButton", &HomeScreen::OnPrivacyPolicyButton);
+    platform::CallableMethods::add("HomeScreen.OnMoreAppsButton", &HomeScreen::OnMoreAppsButton);
+}
+
+void HomeScreen::OnCreated() {
+    Panel::OnCreated();
+    if (platform::Button* b = playButton.get()) b->onClick().Add(this, &HomeScreen::OnPlayButton);
+    if (platform::Button* b = settingsButton.get()) b->onClick().Add(this, &HomeScreen::OnSettingsButton);
+    if (platform::Button* b = marbleInfoButton.get()) b->onClick().Add(this, &HomeScreen::OnFoodInfoButton);
+    AnimateEyes();
+    TurnGears();
+}
+
+void HomeScreen::Show() {
+    Panel::Show();
+    ++cntr;
+    if (cntr >= static_cast<std::int32_t>(moreAppsImages.size())) cntr = 0;
+    if (SoundManager* sound = SoundManager::inst.get()) sound->PlayBGSound(SoundType::BG);
+}
+
+void HomeScreen::OnPlayButton() {
+    ShowPanelNamed("StorySelectionScreen");
+    platform::Log::Info("Play");
+}
+
+void HomeScreen::OnSettingsButton() { PanelManager::ShowPanel<Settings::SettingScreen>(true); }
+
+void HomeScreen::OnFoodInfoButton() { ShowPanelNamed("FoodMarbleTableScreen"); }
+
+void HomeScreen::OnPrivacyPolicyButton() {
+    AgeGateScreen::onVerifiedAgeGate = [self = platform::Ref<HomeScreen>(this)] {
+        if (HomeScreen* home = self.get()) home->OnVerifiedAgePrivacyPolicy();
+    };
+    PanelManager::ShowPanel<AgeGateScreen>(true);
+}
+
+void HomeScreen::OnVerifiedAgePrivacyPolicy() {
+    AgeGateScreen::onVerifiedAgeGate = nullptr;
+    PanelManager::PrevPanel(false, false);
+    platform::openURL(GrownUpSettings::PrivacyPolicyUrl());
+}
+
+void HomeScreen::OnMoreAppsButton() {
+    // One handler for every opening, made on first use.
+    static const AgeGateScreen::OnVerifiedAgeGate moreApps = [] {
+        AgeGateScreen::onVerifiedAgeGate = nullptr;
+        PanelManager::PrevPanel(false, false);
+        PanelManager::ShowPanel<WebViewController>(true);
+    };
+    AgeGateScreen::onVerifiedAgeGate = moreApps;
+    PanelManager::ShowPanel<AgeGateScreen>(true);
+}
+
+void HomeScreen::AnimateEyes() {
+    platform::TweenManager& tweens = engine().tweens();
+    for (std::size_t i = 0; i < eyes.size(); ++i) {
+        platform::Transform* eye = eyes[i].get();
+        if (!eye) continue;
+        const float delay = kEyeGroupDelaySeconds * static_cast<float>(i / 4);
+        platform::Sequence darting = tweens.NewSequence();
+        darting.Append(tweens.LocalMove(*eye, platform::Vec3{0, 0, 0}, kEyeDartSeconds)
+                           .SetDelay(delay)
+                           .SetEase(platform::Ease::Linear));
+        darting.SetLoops(-1, platform::LoopType::Yoyo);
+        darting.PrependInterval(kEyeRestSeconds);
+    }
+}
+
+void HomeScreen::TurnGears() {
+    platform::TweenManager& tweens = engine().tweens();
+    for (const platform::Ref<platform::Transform>& gear : {gearAsetting, gearBsetting})
+        if (platform::Transform* g = gear.get())
+            tweens.Rotate(*g, kGearGoalDegrees, kGearTurnSeconds).SetLoops(-1, platform::LoopType::Restart);
+}
+
+}  // namespace Nomvale::UI::Home
