@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
 
     const auto opening = Clock::now();
     platform::installAudio(*engine, platform::PlatformConfig{.headless = false});
+    auto& audio = *engine->system<platform::AudioSystem>();
+    const bool silent = audio.silent();  // waits for the open, which runs in the background
     const double openMs = msSince(opening);
-    const auto& audio = *engine->system<platform::AudioSystem>();
     const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none";
-    const bool silent = audio.silent();
 
     engine->scene().awaken();
     auto& source = engine->scene().createObject("music").addComponent<platform::AudioSource>();
