@@ -19,9 +19,12 @@
 #include "settings/SettingsComponents.h"
 #include "shell/PanelManager.h"
 #include "shell/ShellComponents.h"
+#include "story/CarouselComponents.h"
 #include "story/ContentLoader.h"
 #include "story/ContentProblem.h"
 #include "story/ContentSet.h"
+#include "story/EffectsComponents.h"
+#include "story/StoryComponents.h"
 
 namespace Nomvale {
 namespace {
@@ -47,6 +50,9 @@ bool InstallGame(platform::Engine& engine, std::string& error) {
     UI::RegisterShellComponents();
     RegisterAudioComponents();
     RegisterSettingsComponents();
+    RegisterStoryComponents();
+    RegisterCarouselComponents();
+    RegisterEffectsComponents();
     try {
         engine.addSystem(std::make_unique<ContentHolder>(ContentLoader::Load(engine.assets())));
     } catch (const ContentError& e) {

@@ -15,6 +15,7 @@
 #include "settings/WebViewController.h"
 #include "shell/PanelManager.h"
 #include "story/SoundType.h"
+#include "story/StorySelectionScreen.h"
 
 namespace Nomvale::UI::Home {
 
@@ -28,9 +29,9 @@ std::string_view Unqualified(std::string_view name) {
 }
 
 // ShowPanel<T>(true) for a panel class named `className` (without its namespace). The
-// story carousel and the food-group table are built apart from the shell; until their
-// classes exist, the buttons reach them by name, which does what ShowPanel<T> does:
-// nothing while no panel of that class is registered.
+// food-group table is built apart from the shell; until its class exists, the button
+// reaches it by name, which does what ShowPanel<T> does: nothing while no panel of that
+// class is registered.
 void ShowPanelNamed(std::string_view className) {
     if (PanelManager* manager = PanelManager::instance.get())
         for (const auto& [panelClass, panel] : manager->panelTable)
@@ -77,7 +78,7 @@ void HomeScreen::Show() {
 }
 
 void HomeScreen::OnPlayButton() {
-    ShowPanelNamed("StorySelectionScreen");
+    PanelManager::ShowPanel<StorySelectionScreen>(true);
     platform::Log::Info("Play");
 }
 

@@ -1,0 +1,143 @@
+// Frames of a 60-word story page read aloud (word highlighting on, a word every 0.25 s)
+// and the heap allocations they make once highlighting runs, counted by replacing the
+// global allocator in this program. Frames on which the red word stays put must not
+// allocate; frames on which it moves on pay for the label's copy of the new text; the
+// frame on which the page is done starts the characters' stop and the arrow's pulse.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/TextAsset.h"
+#include "platform/localization/Localization.h"
+#include "platform/render/Label.h"
+#include "story/HighlightTextOnTime.h"
+#include "story/PulsingEffect.h"
+#include "story/StoryEffectsContext.h"
+
+// This program replaces the global allocator to count allocations; the pairing is ours.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace platform;
+using Nomvale::UI::Story::HighlightTextOnTime;
+using Nomvale::UI::Story::PulsingEffect;
+using Nomvale::UI::Story::StoryEffectsContext;
+
+constexpr int kWords = 60;
+constexpr float kWordSeconds = 0.25f;
+
+void BM_ReadAlongFrame(benchmark::State& state) {
+    Log::SetEcho(false);
+    const auto dir = std::filesystem::temp_directory_path() / "nomvale-bench-readalong";
+    std::filesystem::create_directories(dir);
+    std::string text;
+    std::string timing = "[{\"words\":[";
+    for (int i = 0; i < kWords; ++i) {
+        text += (i ? " word" : "word") + std::to_string(i);
+        timing += (i ? "," : "") + std::string("{\"data_start\":") + std::to_string((i + 1) * kWordSeconds) + "}";
+    }
+    timing += "]}]";
+    std::ofstream(dir / "Stories.csv") << "entry,en,fr,key\npage," << text << "," << text << ",page\n";
+
+    EngineOptions o;
+    o.headless = true;
+    o.volatileSettings = true;
+    o.dataDir = dir;
+    Engine engine(o, std::make_unique<FixedClock>());
+    LocalizationOptions strings;
+    strings.stringsFolder = dir;
+    engine.addSystem(std::make_unique<platform::Localization>(engine, strings));
+    engine.scene().awaken();
+
+    TextAsset timings;
+    timings.path = "timing/page.json";
+    timings.text = timing;
+    Nomvale::StoryPageObject page;
+    page.storyText = {"Stories", "page"};
+    page.textAsset = &timings;
+    StoryEffectsContext::currentPage = [&page] { return &page; };
+    StoryEffectsContext::pageNO = [] { return 1; };
+    StoryEffectsContext::vocalEnabled = [] { return true; };
+    StoryEffectsContext::language = [] { return Localization::Language::English; };
+
+    Scene& scene = engine.scene();
+    GameObject& pageObject = scene.createObject("Page");
+    pageObject.setActive(false);
+    Label& label = scene.createObject("MeshText", &pageObject).addComponent<Label>();
+    GameObject& next = scene.createObject("nextButton", &pageObject);
+    PulsingEffect& arrow = scene.createObject("nextIcon", &next).addComponent<PulsingEffect>();
+    auto& highlight = pageObject.addComponent<HighlightTextOnTime>();
+    highlight.MeshText = &label;
+    highlight.nextIcon = &arrow;
+    highlight.textAsset = &timings;
+    highlight.sentancesCount = {20, 20, 20};
+    pageObject.setActive(true);
+    engine.step();  // the first frame: the routine starts and the label gets its first text
+
+    long long steadyAllocations = 0, steadyFrames = 0;
+    long long changeAllocations = 0, changeFrames = 0;
+    long long endAllocations = 0, endFrames = 0;
+    std::string shown = label.text();
+    for (auto _ : state) {
+        if (next.activeSelf()) {  // the page has been read: read it again
+            state.PauseTiming();
+            pageObject.setActive(false);
+            pageObject.setActive(true);
+            engine.step();
+            shown = label.text();
+            state.ResumeTiming();
+        }
+        const long long before = g_allocations.load();
+        engine.step();
+        const long long made = g_allocations.load() - before;
+        if (next.activeSelf()) {  // the last word's time is up: characters stop, arrow pulses
+            endAllocations += made;
+            ++endFrames;
+        } else if (label.text() != shown) {
+            changeAllocations += made;
+            ++changeFrames;
+            state.PauseTiming();
+            shown = label.text();
+            state.ResumeTiming();
+        } else {
+            steadyAllocations += made;
+            ++steadyFrames;
+        }
+    }
+    state.counters["allocs_per_steady_frame"] =
+        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["allocs_per_word_change"] =
+        changeFrames ? static_cast<double>(changeAllocations) / static_cast<double>(changeFrames) : 0.0;
+    state.counters["allocs_at_page_end"] =
+        endFrames ? static_cast<double>(endAllocations) / static_cast<double>(endFrames) : 0.0;
+    StoryEffectsContext::Reset();
+}
+BENCHMARK(BM_ReadAlongFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,173 @@
+#include "story/StoryManager.h"
+
+#include <typeindex>
+#include <utility>
+
+#include "audio/SoundManager.h"
+#include "collection/SaveData.h"
+#include "collection/SaveSystem.h"
+#include "platform/FieldVisitor.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioSource.h"
+#include "shell/PanelManager.h"
+#include "story/GameSounds.h"
+#include "story/SoundType.h"
+
+namespace Nomvale::StoryManager {
+
+platform::Ref<StoryManager> StoryManager::instance;
+std::function<void()> StoryManager::enterBalancedMealMode;
+
+namespace {
+
+constexpr std::string_view kSelectionScreen = "StorySelectionScreen";
+
+std::string_view Unqualified(std::string_view name) {
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string_view::npos ? name : name.substr(colons + 2);
+}
+
+// The story selection screen is built apart from the story manager; it is reached by its
+// class name among the registered panels.
+std::optional<std::type_index> SelectionScreenClass() {
+    if (UI::PanelManager* manager = UI::PanelManager::instance.get())
+        for (const auto& [panelClass, panel] : manager->panelTable)
+            if (Unqualified(UI::PanelManager::ClassName(panelClass)) == kSelectionScreen) return panelClass;
+    platform::Log::Warning("StoryManager: no StorySelectionScreen panel is registered");
+    return std::nullopt;
+}
+
+void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
+    if (platform::GameObject* o = object.get()) o->setActive(active);
+}
+
+}  // namespace
+
+void StoryManager::visitFields(platform::FieldVisitor& v) {
+    v("storyNO", storyNO);
+    v("pageNO", pageNO);
+    v("stories", stories);
+    v("game2MyPlate", game2MyPlate);
+    v("game1Gobble", game1Gobble);
+    v("lastCount", lastCount);
+}
+
+void StoryManager::OnCreated() {
+    Behaviour::OnCreated();
+    LoadCollcetedMarbles();
+}
+
+void StoryManager::Start() { instance = this; }
+
+void StoryManager::OnDestroyed() {
+    if (instance.get() == this) instance = nullptr;
+    Behaviour::OnDestroyed();
+}
+
+void StoryManager::LoadCollcetedMarbles() {
+    std::optional<::SaveData> record = SaveSystem::SaveSystem::LoadData();
+    if (!record) return;
+    // Names collected since the last write stay: they follow the file's names.
+    collectedMarbles = SaveSystem::SaveSystem::MergeCollected(std::move(record->collectedMarble), collectedMarbles);
+}
+
+platform::GameObject* StoryManager::CurrentPage() const {
+    if (storyNO < 0 || static_cast<std::size_t>(storyNO) >= stories.size()) return nullptr;
+    platform::GameObject* root = stories[static_cast<std::size_t>(storyNO)].get();
+    if (!root || pageNO < 0 || static_cast<std::size_t>(pageNO) >= root->childCount()) return nullptr;
+    return &root->child(static_cast<std::size_t>(pageNO));
+}
+
+void StoryManager::SetCurrentPageActive(bool active) {
+    if (platform::GameObject* page = CurrentPage())
+        page->setActive(active);
+    else
+        platform::Log::Warning("StoryManager: story " + std::to_string(storyNO) + " has no page " + std::to_string(pageNO));
+}
+
+void StoryManager::SetMusicVolume(float volume) {
+    if (SoundManager* sound = SoundManager::inst.get())
+        if (platform::AudioSource* bg = sound->bgSource.get()) bg->setVolume(volume);
+}
+
+void StoryManager::OpenStory(int i) {
+    if (SoundManager* sound = SoundManager::inst.get()) sound->PlayBGSound(SoundType::StoryBg);
+    if (CurrentPage()) SetCurrentPageActive(false);
+    if (std::optional<std::type_index> selection = SelectionScreenClass()) UI::PanelManager::HidePanel(*selection, false);
+    storyNO = i;
+    pageNO = 0;
+    OpenStoryPage();
+}
+
+void StoryManager::OpenStoryPage() {
+    if (SoundManager* sound = SoundManager::inst.get()) sound->PlayStorySound(storyNO, pageNO);
+    SetCurrentPageActive(true);
+    SetMusicVolume(kStoryMusicVolume);
+}
+
+void StoryManager::NextStory() {
+    SetCurrentPageActive(false);
+    if (pageNO < kLastPage) {
+        ++pageNO;
+        OpenGobbleSession();
+    } else {
+        pageNO = 0;
+        OpenStory(storyNO);
+    }
+}
+
+void StoryManager::PrevStory() {
+    // The first page offers no previous step; a stray call stays on it.
+    if (pageNO <= 0) {
+        platform::Log::Warning("StoryManager: no page before page 0");
+        return;
+    }
+    SetCurrentPageActive(false);
+    --pageNO;
+    OpenStoryPage();
+}
+
+void StoryManager::OpenGobbleSession() {
+    if (SoundManager* sound = SoundManager::inst.get()) sound->PlayStorySound(GameSounds::GobbleSession);
+    SetActive(game1Gobble, true);
+}
+
+void StoryManager::OpenMyPlateLearning() {
+    if (SoundManager* sound = SoundManager::inst.get()) sound->StopStorySound();
+    SetActive(game1Gobble, false);
+    SetActive(game2MyPlate, true);
+}
+
+void StoryManager::OpenBalancedMealMiniGame() { BalancedMealAfterDelay(this); }
+
+platform::Task StoryManager::BalancedMealAfterDelay(platform::Ref<StoryManager> self) {
+    co_await platform::DelayMs(kBalancedMealDelayMs);
+    StoryManager* manager = self.get();
+    if (!manager) co_return;
+    if (enterBalancedMealMode)
+        enterBalancedMealMode();
+    else
+        platform::Log::Warning("StoryManager: the plate game has no balanced-meal mode installed");
+    manager->OpenMyPlateLearning();
+}
+
+void StoryManager::CloseAllStory() {
+    SetCurrentPageActive(false);
+    if (std::optional<std::type_index> selection = SelectionScreenClass())
+        UI::PanelManager::ShowPanel(*selection, true, nullptr);
+    SetMusicVolume(kSelectionMusicVolume);
+}
+
+void StoryManager::SaveData(std::string s) {
+    platform::Log::Info("Got Data To Save : " + s);
+    if (!collectedMarbles) collectedMarbles.emplace();
+    collectedMarbles->AddIfMissing(s);
+}
+
+void StoryManager::SaveMarblesData() {
+    ::SaveData record;
+    record.collectedMarble = collectedMarbles;
+    SaveSystem::SaveSystem::SaveDataToFile(record);
+}
+
+}  // namespace Nomvale::StoryManager
