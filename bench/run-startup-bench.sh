@@ -2,11 +2,13 @@
 # Cold start to the first presented frame, peak memory and quit, of the game beside a
 # bare SDL2 program (init, window, renderer, one present), in one run.
 # Starts Xvfb on :99 when there is no DISPLAY.
-#   bench/run-startup-bench.sh [BUILD_DIR]   (default build/default)
+#   bench/run-startup-bench.sh [BUILD_DIR [GAME OPTION...]]   (default build/default)
+# Options after the build folder go to the game, e.g. --scene scenes/showcase.json.
 # Targets: start at most 1.5x the bare program's, peak memory at most 1.3x.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/default}"
+shift $(( $# > 0 ? 1 : 0 ))
 cmake --build "$build" --target nomvale bare_sdl >/dev/null
 
 xvfb_pid=""
@@ -19,7 +21,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 export SDL_RENDER_VSYNC=0
 data="$(mktemp -d)"
-game=("$build/nomvale" --frames 1 --data-dir "$data")
+game=("$build/nomvale" --frames 1 --data-dir "$data" "$@")
 bare=("$build/bench/bare_sdl")
 
 echo "== start to first frame and exit (hyperfine)"

@@ -1,6 +1,6 @@
 #pragma once
 // A picture loaded from a file under content/ (PNG or WebP). The store reads only its
-// size at start; pixels are decoded the first time something draws it.
+// size at start; pixels are decoded in the background the first time something draws it.
 // Units: width/height in pixels; pixelsPerUnit converts to world units; pivot 0..1
 // from the bottom-left corner.
 

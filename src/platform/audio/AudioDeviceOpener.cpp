@@ -1,5 +1,7 @@
 #include "platform/audio/AudioDeviceOpener.h"
 
+#include <SDL.h>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -16,6 +18,10 @@ struct AudioDeviceOpener::Shared {
 
 AudioDeviceOpener::AudioDeviceOpener(AudioMixer& mixer) : shared_(std::make_shared<Shared>()) {
     thread_ = std::thread([s = shared_, &mixer] {
+        // SDL's per-thread state (its error text), which only SDL's own threads free.
+        struct TlsCleanup {
+            ~TlsCleanup() { SDL_TLSCleanup(); }
+        } cleanup;
         std::string error;
         std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(mixer, error, SdlAudioDevice::Start::Later);
         std::unique_lock lock(s->mutex);

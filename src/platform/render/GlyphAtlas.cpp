@@ -7,28 +7,29 @@ namespace platform {
 
 bool GlyphAtlas::place(int w, int h, int& x, int& y) {
     if (w > kPageSize || h > kPageSize) return false;
-    if (pages_.empty() || shelfX_ + w > kPageSize) {
-        shelfY_ += shelfHeight_ + 1;
+    if (pages_.empty() || shelfX_ + w > pageSize_) {
+        shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (pages_.empty() || shelfY_ + h > kPageSize) {
-        TexturePtr page(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize));
+    if (pages_.empty() || shelfY_ + h > pageSize_ || w > pageSize_) {
+        // The first page is small: most screens need few glyphs. Pages are not cleared:
+        // only cells are sampled, and each cell brings its own transparent border.
+        const int size = pages_.empty() && w <= kFirstPageSize && h <= kFirstPageSize ? kFirstPageSize : kPageSize;
+        TexturePtr page(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size));
         if (!page) {
             Log::Error(std::string("cannot make a glyph page: ") + SDL_GetError());
             return false;
         }
-        // Start transparent: pages are sampled with filtering across glyph edges.
-        std::vector<Uint32> clear(std::size_t(kPageSize) * kPageSize, 0x00FFFFFFu);
-        SDL_UpdateTexture(page.get(), nullptr, clear.data(), kPageSize * 4);
         SDL_SetTextureBlendMode(page.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(page.get(), SDL_ScaleModeLinear);
         pages_.push_back(std::move(page));
+        pageSize_ = size;
         shelfX_ = shelfY_ = shelfHeight_ = 0;
     }
     x = shelfX_;
     y = shelfY_;
-    shelfX_ += w + 1;
+    shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);
     return true;
 }
@@ -40,18 +41,29 @@ const AtlasGlyph& GlyphAtlas::glyph(std::uint8_t face, int pixelSize, char32_t c
     TTF_Font* font = FontLibrary::shared().font(face, pixelSize);
     if (font && code != U' ' && code != U'\t' && code != U'\n' && TTF_GlyphIsProvided32(font, code)) {
         SurfacePtr rendered(TTF_RenderGlyph32_Blended(font, code, SDL_Color{255, 255, 255, 255}));
-        SurfacePtr s(rendered ? SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+        // The cell: the glyph inside a one-pixel border of transparent white, which
+        // filtering across the glyph's edges samples.
+        SurfacePtr cell(rendered ? SDL_CreateRGBSurfaceWithFormat(0, rendered->w + 2, rendered->h + 2, 32, SDL_PIXELFORMAT_ARGB8888)
+                                 : nullptr);
+        if (cell) {
+            SDL_FillRect(cell.get(), nullptr, 0x00FFFFFFu);
+            SDL_SetSurfaceBlendMode(rendered.get(), SDL_BLENDMODE_NONE);
+            SDL_Rect inner{1, 1, rendered->w, rendered->h};
+            if (SDL_BlitSurface(rendered.get(), nullptr, cell.get(), &inner) != 0) cell.reset();
+        }
         int x = 0, y = 0;
-        if (s && place(s->w, s->h, x, y)) {
-            const SDL_Rect r{x, y, s->w, s->h};
-            SDL_UpdateTexture(pages_.back().get(), &r, s->pixels, s->pitch);
+        if (cell && place(cell->w, cell->h, x, y)) {
+            const SDL_Rect r{x, y, cell->w, cell->h};
+            SDL_UpdateTexture(pages_.back().get(), &r, cell->pixels, cell->pitch);
+            const int w = cell->w - 2, h = cell->h - 2;
             g.page = pages_.back().get();
-            g.u0 = float(x) / kPageSize;
-            g.v0 = float(y) / kPageSize;
-            g.u1 = float(x + s->w) / kPageSize;
-            g.v1 = float(y + s->h) / kPageSize;
-            g.width = s->w;
-            g.height = s->h;
+            const auto page = float(pageSize_);
+            g.u0 = float(x + 1) / page;
+            g.v0 = float(y + 1) / page;
+            g.u1 = float(x + 1 + w) / page;
+            g.v1 = float(y + 1 + h) / page;
+            g.width = w;
+            g.height = h;
         }
     }
     return glyphs_.emplace(key, g).first->second;

@@ -1,7 +1,8 @@
 #pragma once
-// Glyph pictures of one renderer, packed into atlas pages (drawing code only). A glyph is
-// rendered once per face and pixel size, white with its coverage in alpha, so labels tint
-// it with vertex colours; later frames only look it up.
+// Glyph pictures of one renderer, packed into atlas pages (drawing code only): a first
+// page of 512 pixels square, then pages of 1024. A glyph is rendered once per face and
+// pixel size, white with its coverage in alpha, so labels tint it with vertex colours;
+// later frames only look it up.
 
 #include <SDL.h>
 
@@ -29,11 +30,13 @@ public:
 
 private:
     bool place(int w, int h, int& x, int& y);
+    static constexpr int kFirstPageSize = 512;
     static constexpr int kPageSize = 1024;
     SDL_Renderer* renderer_;
     long id_;
     static inline long lastId_ = 0;
     std::vector<TexturePtr> pages_;
+    int pageSize_ = 0;  // of the last page, the one being filled
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
 };

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/AppLifecycle.h"
@@ -37,8 +41,24 @@ GraphicsSystem::~GraphicsSystem() {
     window_.reset();
 }
 
+namespace {
+
+// Decoded pictures are freed soon after their texture is made. glibc would serve such
+// large buffers from its heaps after the first one is freed (its mmap threshold grows)
+// and keep the freed memory: with a fixed threshold they are mapped and unmapped, so
+// freeing gives the memory back.
+void returnLargeBuffersOnFree() {
+#if defined(__GLIBC__)
+    static const bool done = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+    (void)done;
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const PlatformConfig& config, std::string& error) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
+    returnLargeBuffersOnFree();
     std::unique_ptr<GraphicsSystem> g(new GraphicsSystem(engine));
     SDL_Renderer* renderer = nullptr;
     if (config.headless) {

@@ -108,20 +108,24 @@ void Painter::clear(Color c) {
 
 namespace {
 
-// Pictures of at least this many pixels across (after halving) are kept at the size drawn.
-constexpr int kMinReducedSize = 256;
-constexpr int kMaxLevel = 4;
+// Pictures are kept at the size drawn, but not below this many pixels across.
+constexpr float kMinReducedSize = 128;
+constexpr int kMaxLevel = 16;
 // A reduced texture drawn more than this much larger than it is gets a finer one.
 constexpr float kUpgradeSlack = 1.2f;
 // Upload time of finished pictures per frame.
 constexpr double kUploadBudgetSeconds = 0.006;
 
-// The coarsest level (halvings) that still gives at least one texture pixel per screen
-// pixel at `scale` (screen pixels per picture pixel).
+// The smallest size step that still gives at least one texture pixel per screen pixel
+// at `scale` (screen pixels per picture pixel).
 int levelFor(const Sprite& sprite, float scale) {
-    const int largest = std::max(sprite.width, sprite.height);
+    const auto largest = float(std::max(sprite.width, sprite.height));
     int level = 0;
-    while (level < kMaxLevel && (largest >> (level + 1)) >= kMinReducedSize && scale * float(2 << level) <= 1.0f) ++level;
+    while (level < kMaxLevel) {
+        const float next = PictureLoader::factorOf(level + 1);
+        if (next < scale || largest * next < kMinReducedSize) break;
+        ++level;
+    }
     return level;
 }
 
@@ -154,7 +158,7 @@ SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float sca
     };
     if (v.texture) {
         // Drawn larger than this texture holds: a finer one is decoded, this one drawn meanwhile.
-        if (v.level > 0 && v.pendingLevel < 0 && scale > kUpgradeSlack * std::ldexp(1.0f, -v.level))
+        if (v.level > 0 && v.pendingLevel < 0 && scale > kUpgradeSlack * PictureLoader::factorOf(v.level))
             request(std::min(levelFor(sprite, scale), v.level - 1));
         return v.texture;
     }
@@ -179,6 +183,7 @@ void Painter::absorbPictures(bool all) {
         v.pendingLevel = -1;
         SDL_Texture* texture = picture->surface ? SDL_CreateTextureFromSurface(renderer_, picture->surface.get()) : nullptr;
         picture->surface.reset();  // the pixels live on in the texture only
+        picture->storage.reset();
         if (!texture) {
             if (!v.texture) {
                 // A texture drawn already stays; otherwise the picture is given up.
@@ -200,8 +205,10 @@ void Painter::absorbPictures(bool all) {
 bool Painter::picturesPending() const { return pictures_->loader.pending() > 0; }
 
 void Painter::finishPictures() {
-    pictures_->loader.waitIdle();
-    absorbPictures(true);
+    while (pictures_->loader.pending() > 0) {
+        pictures_->loader.waitFinished();
+        absorbPictures(true);
+    }
 }
 
 SDL_Texture* Painter::prescaled(const Sprite& sprite, SDL_Texture* tex, int w, int h) {
@@ -266,6 +273,7 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max(w / pw, h / ph) : 1.0f);
         if (!tex) return;
     }
+    if (dryRun_) return;
     const Color c = inked(color, ink_, shapeOnly_);
 
     int tw = 0, th = 0;
@@ -336,6 +344,7 @@ void Painter::drawTriangles(const Sprite* sprite, const Affine2& localToSpace, s
         tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max((hi.x - lo.x) / pw, (hi.y - lo.y) / ph) : 1.0f);
         if (!tex) return;
     }
+    if (dryRun_) return;
     geometry(tex, localToSpace, vertices, indices, true, {1, 1, 1, 1});
 }
 
@@ -347,7 +356,7 @@ void Painter::drawTextureTriangles(SDL_Texture* texture, const Affine2& localToS
 
 void Painter::drawTextureQuads(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> quads,
                                std::span<const int> indices) {
-    if (clippedAway_ || quads.empty()) return;
+    if (clippedAway_ || quads.empty() || dryRun_) return;
     const Affine2 m = space_ * localToSpace;
     const bool axisAligned = std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f && m.a > 0 && m.d > 0;
     if (!software_ || !axisAligned) {
@@ -374,7 +383,7 @@ void Painter::drawTextureQuads(SDL_Texture* texture, const Affine2& localToSpace
 
 void Painter::geometry(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
                        std::span<const int> indices, bool flipV, Color tint) {
-    if (vertices.empty()) return;
+    if (vertices.empty() || dryRun_) return;
     auto& out = scratch_->vertices;
     out.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -477,16 +486,20 @@ SDL_Texture* Painter::layer(int index, int width, int height) {
     return l.texture.get();
 }
 
-void Painter::fillDevice(DeviceRect r, Color c) {
+void Painter::clearTarget(Color c) {
     const SDL_Color s = toSdl(c);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-    const SDL_Rect rect{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRect(renderer_, &rect);
+    SDL_RenderClear(renderer_);
 }
 
 void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, FunctionRef<void()> content) {
     if (clippedAway_) return;
+    if (dryRun_) {
+        // Within content that waits for its own mask: only the pictures are asked for.
+        mask();
+        content();
+        return;
+    }
     if (insideMask_) {
         // One level of layers: a nested mask clips to its region.
         if (!outside) pushClip(region);
@@ -501,6 +514,25 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
     if (clippedAway_ || r.w <= 0 || r.h <= 0) {
         popClip();
         return;
+    }
+    const Ink previous = ink_;
+    {
+        // A mask whose pictures are still loading would show too much or too little: the
+        // content waits for it, only asking for its own pictures meanwhile.
+        const int missingBefore = missing_;
+        dryRun_ = shapeOnly_ = true;
+        setInk(Ink::White);
+        mask();
+        setInk(Ink::Black);
+        mask();
+        shapeOnly_ = false;
+        setInk(previous);
+        if (missing_ != missingBefore) content();
+        dryRun_ = false;
+        if (missing_ != missingBefore) {
+            popClip();
+            return;
+        }
     }
     // Layers cover the region only; their pixel (0, 0) is the region's top-left corner.
     SDL_Texture* const maskLayer = layer(0, r.w, r.h);     // mask alpha m
@@ -519,14 +551,14 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
     scratch_->savedClips = clips_;
     insideMask_ = true;
     // Layers are drawn without a clip rectangle (OpenGL renderers misplace the screen's
-    // clip on texture targets); only the region is cleared and copied back.
+    // clip on texture targets); only the region is copied back.
     auto into = [&](SDL_Texture* target, Color fill, Ink ink) {
         SDL_SetRenderTarget(renderer_, target);
         originX_ = r.x;
         originY_ = r.y;
         clips_.clear();
         applyClip();
-        fillDevice({0, 0, r.w, r.h}, fill);
+        clearTarget(fill);  // the whole layer: past the region it is never read
         setInk(ink);
     };
     auto blend = [&](SDL_Texture* source, SDL_BlendMode mode, const SDL_Rect& to) {
@@ -536,17 +568,12 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
         ++drawCalls_;
         SDL_RenderCopy(renderer_, source, &rect, &to);
     };
-    const Ink previous = ink_;
-    const int missingBefore = missing_;
     shapeOnly_ = true;
     into(maskLayer, {0, 0, 0, 1}, Ink::White);
     mask();
     into(inverseLayer, {1, 1, 1, 1}, Ink::Black);
     mask();
     shapeOnly_ = false;
-    // A mask whose pictures are still loading would show too much or too little: the
-    // content waits for it (its own pictures are asked for all the same).
-    const bool maskReady = missing_ == missingBefore;
     into(colour, {0, 0, 0, 1}, Ink::Normal);
     content();
     blend(shown, SDL_BLENDMODE_MOD, rect);
@@ -561,10 +588,8 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
     setInk(previous);
     clips_ = scratch_->savedClips;
     applyClip();
-    if (maskReady) {
-        blend(keep, SDL_BLENDMODE_MOD, onScreen);
-        blend(colour, SDL_BLENDMODE_ADD, onScreen);
-    }
+    blend(keep, SDL_BLENDMODE_MOD, onScreen);
+    blend(colour, SDL_BLENDMODE_ADD, onScreen);
     popClip();
 }
 

@@ -13,12 +13,13 @@
 // Owned by the SceneDrawer; lives as long as the renderer. Pictures load in the
 // background: the first draw of a sprite asks a PictureLoader to decode its file and
 // draws nothing; a later beginFrame() makes the texture, kept with the sprite
-// (Sprite::drawData) until either is gone. A picture drawn at half its size or less
-// (256 pixels across or more) is kept halved, once or more, and decoded again finer when it
-// is later drawn larger. Masked content waits for its mask's pictures. finishPictures()
-// waits for everything asked for (screenshots). No pixel copy stays on the CPU side once
-// a texture exists. Steady-state frames do not allocate: scratch buffers and layers
-// (sized to the largest masked region so far) are reused.
+// (Sprite::drawData) until either is gone. A picture drawn smaller than it is keeps
+// about the size drawn (PictureLoader::factorOf steps, not below 128 pixels across) and
+// is decoded again, finer, once it is drawn more than a fifth larger than its texture.
+// Masked content waits for its mask's pictures (asking for its own meanwhile, without
+// drawing). finishPictures() waits for everything asked for (screenshots). No pixel copy
+// stays on the CPU side once a texture exists. Steady-state frames do not allocate:
+// scratch buffers and layers (sized to the largest masked region so far) are reused.
 
 #include <cstdint>
 #include <filesystem>
@@ -145,7 +146,8 @@ private:
     void geometry(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
                   std::span<const int> indices, bool flipV, Color tint);
     SDL_Texture* layer(int index, int width, int height);
-    void fillDevice(DeviceRect r, Color c);
+    // Fills the whole current target, alpha included (no blending: a clear).
+    void clearTarget(Color c);
 
     SDL_Renderer* renderer_;
     std::filesystem::path contentRoot_;
@@ -163,6 +165,7 @@ private:
     bool fastScaling_ = false;
     int drawCalls_ = 0;
     int missing_ = 0;  // pictures skipped so far because they were still loading
+    bool dryRun_ = false;  // only asking for pictures: nothing reaches the renderer
     std::vector<std::unique_ptr<Layer>> layers_;
     // Scratch buffers, kept between frames.
     struct Scratch;

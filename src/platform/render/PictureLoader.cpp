@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,38 +15,104 @@ namespace {
 
 bool readableDirectly(const SDL_Surface& s) { return s.format->BytesPerPixel == 4 && s.format->Amask != 0; }
 
-// Half the width and height (rounded up), each pixel the average of up to four: colours
-// weighted by alpha, so transparent pixels do not darken the edges. Reads any 32-bit
-// format with alpha; writes ARGB8888.
-SurfacePtr halve(const SDL_Surface& in) {
-    const int w = (in.w + 1) / 2, h = (in.h + 1) / 2;
+// The source pixels [first, first + count) that output pixel i of a row covers, with the
+// share of each (they add up to 1): a box filter, exact for any ratio.
+struct Taps {
+    std::vector<int> first, count;
+    std::vector<float> weights;  // count[i] entries from offset[i]
+    std::vector<int> offset;
+    Taps(int inSize, int outSize) : first(std::size_t(outSize)), count(std::size_t(outSize)), offset(std::size_t(outSize)) {
+        const double step = double(inSize) / outSize;
+        for (int i = 0; i < outSize; ++i) {
+            const double lo = i * step, hi = (i + 1) * step;
+            const int a = int(lo), b = std::min(inSize, int(std::ceil(hi - 1e-9)));
+            first[std::size_t(i)] = a;
+            count[std::size_t(i)] = std::max(b - a, 1);
+            offset[std::size_t(i)] = int(weights.size());
+            for (int k = a; k < a + count[std::size_t(i)]; ++k)
+                weights.push_back(float((std::min(hi, k + 1.0) - std::max(lo, double(k))) / step));
+        }
+    }
+};
+
+// The picture at w x h (not larger than it), each pixel the average of the ones it
+// covers: colours weighted by alpha, so transparent pixels do not darken the edges (a
+// pixel with nothing opaque under it keeps the plain average colour, which filtering
+// blends with its neighbours when drawn). Separable: rows first, each source row once.
+// Reads any 32-bit format with alpha; writes ARGB8888.
+SurfacePtr resample(const SDL_Surface& in, int w, int h) {
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
+    const Taps tx(in.w, w), ty(in.h, h);
+    struct Sum {
+        float a = 0, r = 0, g = 0, b = 0;  // alpha, and colours weighted by alpha
+        float pr = 0, pg = 0, pb = 0;      // colours not weighted
+    };
     const SDL_PixelFormat& f = *in.format;
-    auto channel = [](Uint32 p, Uint32 mask, Uint8 shift) { return (p & mask) >> shift; };
+    const Uint32 am = f.Amask, rm = f.Rmask, gm = f.Gmask, bm = f.Bmask;
+    const Uint8 as = f.Ashift, rs = f.Rshift, gs = f.Gshift, bs = f.Bshift;
+    // Rows filtered across, in a ring holding every source row one output row needs.
+    const int ring = *std::max_element(ty.count.begin(), ty.count.end()) + 1;
+    std::vector<Sum> rows(std::size_t(ring) * std::size_t(w));
+    std::vector<int> rowIn(std::size_t(ring), -1);
+    auto across = [&](int sy) -> const Sum* {
+        Sum* dst = &rows[std::size_t(sy % ring) * std::size_t(w)];
+        if (rowIn[std::size_t(sy % ring)] == sy) return dst;
+        rowIn[std::size_t(sy % ring)] = sy;
+        const auto* src = reinterpret_cast<const Uint32*>(static_cast<const char*>(in.pixels) + std::size_t(sy) * in.pitch);
+        for (int x = 0; x < w; ++x) {
+            Sum acc;
+            const int first = tx.first[std::size_t(x)], count = tx.count[std::size_t(x)];
+            const float* wts = &tx.weights[std::size_t(tx.offset[std::size_t(x)])];
+            for (int i = 0; i < count; ++i) {
+                const Uint32 p = src[first + i];
+                const float wt = wts[i];
+                const float cr = float((p & rm) >> rs), cg = float((p & gm) >> gs), cb = float((p & bm) >> bs);
+                const float wa = float((p & am) >> as) * wt;
+                acc.a += wa;
+                acc.r += cr * wa, acc.g += cg * wa, acc.b += cb * wa;
+                acc.pr += cr * wt, acc.pg += cg * wt, acc.pb += cb * wt;
+            }
+            dst[x] = acc;
+        }
+        return dst;
+    };
+    auto byte = [](float v) { return Uint32(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+    std::vector<const Sum*> taps;
     for (int y = 0; y < h; ++y) {
-        const auto* rows0 = reinterpret_cast<const Uint32*>(static_cast<const char*>(in.pixels) + std::size_t(2 * y) * in.pitch);
-        const auto* rows1 = reinterpret_cast<const Uint32*>(static_cast<const char*>(in.pixels) +
-                                                            std::size_t(std::min(2 * y + 1, in.h - 1)) * in.pitch);
+        const int first = ty.first[std::size_t(y)], count = ty.count[std::size_t(y)];
+        const float* wts = &ty.weights[std::size_t(ty.offset[std::size_t(y)])];
+        taps.clear();
+        for (int j = 0; j < count; ++j) taps.push_back(across(first + j));
         auto* dst = reinterpret_cast<Uint32*>(static_cast<char*>(out->pixels) + std::size_t(y) * out->pitch);
         for (int x = 0; x < w; ++x) {
-            const int x0 = 2 * x, x1 = std::min(2 * x + 1, in.w - 1);
-            const Uint32 quad[4] = {rows0[x0], rows0[x1], rows1[x0], rows1[x1]};
-            Uint32 a = 0, r = 0, g = 0, b = 0, pr = 0, pg = 0, pb = 0;
-            for (const Uint32 p : quad) {
-                const Uint32 pa = channel(p, f.Amask, f.Ashift);
-                const Uint32 cr = channel(p, f.Rmask, f.Rshift), cg = channel(p, f.Gmask, f.Gshift), cb = channel(p, f.Bmask, f.Bshift);
-                a += pa;
-                r += cr * pa, g += cg * pa, b += cb * pa;
-                pr += cr, pg += cg, pb += cb;
+            Sum acc;
+            for (int j = 0; j < count; ++j) {
+                const Sum& s = taps[std::size_t(j)][x];
+                const float wt = wts[j];
+                acc.a += s.a * wt, acc.r += s.r * wt, acc.g += s.g * wt, acc.b += s.b * wt;
+                acc.pr += s.pr * wt, acc.pg += s.pg * wt, acc.pb += s.pb * wt;
             }
-            if (a > 0) r = (r + a / 2) / a, g = (g + a / 2) / a, b = (b + a / 2) / a;
-            else r = pr / 4, g = pg / 4, b = pb / 4;
-            dst[x] = (((a + 2) / 4) << 24) | (r << 16) | (g << 8) | b;
+            float r = acc.pr, g = acc.pg, b = acc.pb;
+            if (acc.a > 0) r = acc.r / acc.a, g = acc.g / acc.a, b = acc.b / acc.a;
+            dst[x] = (byte(acc.a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
         }
     }
     return out;
 }
+
+// RGBA bytes (ABGR8888 words) turned into ARGB8888 words where they lie.
+void swapRedAndBlue(SDL_Surface& s) {
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(s.pixels) + std::size_t(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (p & 0xFF00FF00u) | ((p & 0x00FF0000u) >> 16) | ((p & 0x000000FFu) << 16);
+        }
+    }
+}
+
+std::size_t bytesOf(const DecodedPicture& p) { return p.surface ? std::size_t(p.surface->h) * std::size_t(p.surface->pitch) : 0; }
 
 }  // namespace
 
@@ -55,6 +122,7 @@ struct PictureLoader::Shared {
     std::condition_variable done;  // a job finished, or a worker left
     std::deque<std::pair<std::uint64_t, PictureJob>> queue;
     std::deque<DecodedPicture> finished;
+    std::size_t finishedBytes = 0;  // pixels in `finished`
     int busy = 0;     // jobs being decoded
     int running = 0;  // worker threads alive
     bool stopping = false;
@@ -80,7 +148,9 @@ PictureLoader::~PictureLoader() {
     }
 }
 
-int PictureLoader::defaultWorkers() { return std::thread::hardware_concurrency() > 1 ? 2 : 1; }
+// One: the main thread and the drawing driver need the other cores at start, and one
+// worker keeps the pixels in flight to one picture's worth.
+int PictureLoader::defaultWorkers() { return 1; }
 
 void PictureLoader::startWorkers() {
     started_ = true;
@@ -89,7 +159,7 @@ void PictureLoader::startWorkers() {
         shared_->threads.emplace_back([s = shared_] {
             std::unique_lock lock(s->mutex);
             for (;;) {
-                s->work.wait(lock, [&] { return s->stopping || !s->queue.empty(); });
+                s->work.wait(lock, [&] { return s->stopping || (!s->queue.empty() && s->finishedBytes < kFinishedBudget); });
                 if (s->stopping) break;
                 auto [id, job] = std::move(s->queue.front());
                 s->queue.pop_front();
@@ -99,11 +169,16 @@ void PictureLoader::startWorkers() {
                 picture.id = id;
                 lock.lock();
                 --s->busy;
-                if (!s->stopping) s->finished.push_back(std::move(picture));
+                if (!s->stopping) {
+                    s->finishedBytes += bytesOf(picture);
+                    s->finished.push_back(std::move(picture));
+                }
                 s->done.notify_all();
             }
             --s->running;
             s->done.notify_all();
+            lock.unlock();
+            SDL_TLSCleanup();  // SDL's per-thread state (its error text), which only SDL's own threads free
         });
 }
 
@@ -124,13 +199,21 @@ std::optional<DecodedPicture> PictureLoader::takeFinished() {
     if (shared_->finished.empty()) return std::nullopt;
     DecodedPicture p = std::move(shared_->finished.front());
     shared_->finished.pop_front();
+    shared_->finishedBytes -= bytesOf(p);
+    shared_->work.notify_all();
     --pending_;
     return p;
 }
 
-void PictureLoader::waitIdle() {
+void PictureLoader::waitFinished() {
+    if (pending_ == 0) return;
     std::unique_lock lock(shared_->mutex);
-    shared_->done.wait(lock, [&] { return shared_->queue.empty() && shared_->busy == 0; });
+    shared_->done.wait(lock, [&] { return !shared_->finished.empty(); });
+}
+
+float PictureLoader::factorOf(int level) {
+    level = std::max(level, 0);
+    return std::ldexp(1.0f - float(level % 4) / 8.0f, -(level / 4));
 }
 
 DecodedPicture PictureLoader::decode(const PictureJob& job) {
@@ -140,11 +223,23 @@ DecodedPicture PictureLoader::decode(const PictureJob& job) {
         p.error = "cannot read picture " + job.file.string() + ": " + IMG_GetError();
         return p;
     }
-    const bool keepFormat = s->format->format == SDL_PIXELFORMAT_ARGB8888 || (job.level > 0 && readableDirectly(*s));
-    if (!keepFormat) s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    for (int level = 0; s && level < job.level && (s->w > 1 || s->h > 1); ++level) s = halve(*s);
+    const float factor = factorOf(job.level);
+    const int w = std::max(1, int(std::lround(s->w * factor))), h = std::max(1, int(std::lround(s->h * factor)));
+    if (w < s->w || h < s->h) {
+        if (!readableDirectly(*s)) s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (s) s = resample(*s, w, h);
+    } else if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        // The common PNG layout: reordered in place, no second copy of the pixels.
+        swapRedAndBlue(*s);
+        p.storage = std::move(s);
+        s.reset(SDL_CreateRGBSurfaceWithFormatFrom(p.storage->pixels, p.storage->w, p.storage->h, 32, p.storage->pitch,
+                                                   SDL_PIXELFORMAT_ARGB8888));
+    } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
     if (!s) {
         p.error = "cannot convert picture " + job.file.string() + ": " + SDL_GetError();
+        p.storage.reset();
         return p;
     }
     if (job.silhouette) {

@@ -1,5 +1,7 @@
 // The device edge: a sound card through SDL, and a machine that has none.
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "AudioFixture.h"
@@ -76,6 +78,23 @@ TEST_F(AudioDeviceTest, SoundCardPlaysThroughSdl) {
     EXPECT_TRUE(s.isPlaying());
     s.Stop();
     EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(warnings(), 0u);
+}
+
+TEST_F(AudioDeviceTest, ASoundStartedWhileTheCardOpensPlaysThroughOnIt) {
+    platform::AudioSystem& audio = start("dummy");
+    platform::AudioSource& s = source();
+    s.setClip(&clip("audio/tone-left-44100.ogg"));
+    s.Play();  // the card opens in the background: this may come first
+    engine->step();
+    EXPECT_TRUE(s.isPlaying());
+    ASSERT_FALSE(audio.silent());
+    // SDL's dummy card takes the samples at its own pace; the voice ends when it has all.
+    for (int i = 0; i < 500 && s.isPlaying(); ++i) {
+        SDL_Delay(10);
+        engine->step();
+    }
+    EXPECT_FALSE(s.isPlaying()) << "the voice was never played out";
     EXPECT_EQ(warnings(), 0u);
 }
 

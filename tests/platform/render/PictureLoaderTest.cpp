@@ -1,0 +1,117 @@
+// Background picture decoding: sizes and pixels of a decoded picture at each size step
+// (edges kept clean by the alpha-weighted average), silhouettes, unreadable files, and
+// jobs that outgrow the budget of pictures waiting to be taken.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "platform/render/PictureLoader.h"
+#include "platform/render/PixelImage.h"
+
+namespace {
+using namespace platform;
+namespace fs = std::filesystem;
+
+const fs::path kContent = NOMVALE_CONTENT_DIR;
+
+// The ARGB8888 pixel at (x, y), rows from the top.
+Rgba8 pixelOf(const SDL_Surface& s, int x, int y) {
+    const Uint32 p = static_cast<const Uint32*>(s.pixels)[std::size_t(y) * (std::size_t(s.pitch) / 4) + std::size_t(x)];
+    return {Uint8(p >> 16), Uint8(p >> 8), Uint8(p), Uint8(p >> 24)};
+}
+
+std::string str(Rgba8 c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) + ")";
+}
+
+class PictureLoaderTest : public ::testing::Test {
+protected:
+    void TearDown() override { fs::remove_all(dir_); }
+    // A PNG of `width` x `height` written from `pixel(x, y)`.
+    template <class F>
+    fs::path picture(const char* name, int width, int height, F pixel) {
+        PixelImage image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) image.set(x, y, pixel(x, y));
+        std::string error;
+        EXPECT_TRUE(image.savePng(dir_ / name, error)) << error;
+        return dir_ / name;
+    }
+    fs::path dir_ = fs::temp_directory_path() / ("nomvale-picture-test-" + std::to_string(::getpid()));
+};
+
+TEST_F(PictureLoaderTest, EachSizeStepKeepsTheColoursOfThePicture) {
+    // Red, green, blue and yellow quadrants (rows from the top).
+    const struct {
+        int level;
+        int size;
+    } cases[] = {{0, 64}, {1, 56}, {2, 48}, {3, 40}, {4, 32}, {5, 28}, {8, 16}};
+    for (const auto& c : cases) {
+        const DecodedPicture p = PictureLoader::decode({kContent / "test/quadrants.png", c.level, false});
+        ASSERT_NE(p.surface, nullptr) << p.error;
+        EXPECT_EQ(p.surface->format->format, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_EQ(p.surface->w, c.size) << "level " << c.level;
+        EXPECT_EQ(p.surface->h, c.size) << "level " << c.level;
+        const int q = c.size / 4, f = c.size - 1 - q;
+        EXPECT_EQ(pixelOf(*p.surface, q, q), (Rgba8{255, 0, 0, 255})) << "level " << c.level;
+        EXPECT_EQ(pixelOf(*p.surface, f, q), (Rgba8{0, 255, 0, 255})) << "level " << c.level;
+        EXPECT_EQ(pixelOf(*p.surface, q, f), (Rgba8{0, 0, 255, 255})) << "level " << c.level;
+        EXPECT_EQ(pixelOf(*p.surface, f, f), (Rgba8{255, 255, 0, 255})) << "level " << c.level;
+    }
+}
+
+TEST_F(PictureLoaderTest, TransparentPixelsDoNotDarkenAShrunkPicture) {
+    // Opaque red beside transparent black: the half-size pixel is half-transparent red.
+    const fs::path file = picture("edge.png", 2, 2, [](int x, int) { return x == 0 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 0, 0, 0}; });
+    const DecodedPicture p = PictureLoader::decode({file, 4, false});
+    ASSERT_NE(p.surface, nullptr) << p.error;
+    ASSERT_EQ(p.surface->w, 1);
+    const Rgba8 c = pixelOf(*p.surface, 0, 0);
+    EXPECT_EQ(c.r, 255) << str(c);
+    EXPECT_EQ(c.g, 0) << str(c);
+    EXPECT_NEAR(c.a, 128, 1) << str(c);
+}
+
+TEST_F(PictureLoaderTest, SilhouetteIsWhiteWithThePicturesAlpha) {
+    const fs::path file = picture("shape.png", 4, 1, [](int x, int) { return Rgba8{40, 80, 120, std::uint8_t(x * 85)}; });
+    const DecodedPicture p = PictureLoader::decode({file, 0, true});
+    ASSERT_NE(p.surface, nullptr) << p.error;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(pixelOf(*p.surface, x, 0), (Rgba8{255, 255, 255, std::uint8_t(x * 85)})) << x;
+}
+
+TEST_F(PictureLoaderTest, UnreadableFilesGiveTheReasonAndNoPicture) {
+    fs::create_directories(dir_);
+    { std::ofstream(dir_ / "text.png") << "not a picture"; }
+    for (const fs::path& file : {dir_ / "missing.png", dir_ / "text.png"}) {
+        const DecodedPicture p = PictureLoader::decode({file, 0, false});
+        EXPECT_EQ(p.surface, nullptr);
+        EXPECT_NE(p.error.find(file.string()), std::string::npos) << p.error;
+    }
+}
+
+TEST_F(PictureLoaderTest, JobsBeyondTheWaitingBudgetFinishOnceOthersAreTaken) {
+    // Three full-screen pictures hold more than the budget while nobody takes them.
+    const fs::path big = kContent / "art/scene/home_bg.png";
+    PictureLoader loader(2);
+    std::set<std::uint64_t> asked;
+    for (int i = 0; i < 3; ++i) asked.insert(loader.request({big, 0, false}));
+    asked.insert(loader.request({dir_ / "missing.png", 0, false}));
+    EXPECT_EQ(loader.pending(), 4u);
+    std::set<std::uint64_t> got;
+    while (loader.pending() > 0) {
+        loader.waitFinished();
+        while (auto p = loader.takeFinished()) {
+            EXPECT_EQ(p->surface == nullptr, !p->error.empty());
+            got.insert(p->id);
+        }
+    }
+    EXPECT_EQ(got, asked);
+    EXPECT_FALSE(loader.takeFinished().has_value());
+}
+
+}  // namespace
