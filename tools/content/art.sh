@@ -10,7 +10,7 @@ mkdir -p "$NOMVALE_SCRATCH"
 # package@version that the pictures are made from
 packages=(@lobehub/fluent-emoji-3d@1.1.0 unicode-emoji-json@0.9.0)
 installed() {
-  local spec=$1 name=${1%@*} version=${1##*@}
+  local name=${1%@*} version=${1##*@}
   local manifest="$NOMVALE_SCRATCH/node_modules/$name/package.json"
   [ -f "$manifest" ] && [ "$(node -p "require('$manifest').version")" = "$version" ]
 }

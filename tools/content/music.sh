@@ -76,8 +76,8 @@ sfx_crunch() {
   local w=$work i=0
   local parts=()
   # four bites, each a short crackle of filtered noise, a little different and softer each time
-  for spec in "2200 0.07 0" "1700 0.06 -2" "2500 0.055 -4" "1900 0.05 -6"; do
-    set -- $spec
+  for tone in "2200 0.07 0" "1700 0.06 -2" "2500 0.055 -4" "1900 0.05 -6"; do
+    set -- $tone
     sox -n -r $rate -c 1 "$w/crunch_$i.wav" synth "$2" whitenoise tremolo 90 60 \
       fade q 0.002 "$2" 0.04 bandpass "$1" 1.2q lowpass 5000 gain "$3"
     sox -n -r $rate -c 1 "$w/crunch_gap_$i.wav" trim 0 0.065
