@@ -396,6 +396,9 @@ void Painter::geometry(SDL_Texture* texture, const Affine2& localToSpace, std::s
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+    } else {
+        // Untextured geometry blends by the renderer's draw mode, which layer clears change.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     ++drawCalls_;
     SDL_RenderGeometry(renderer_, texture, out.data(), int(out.size()), indices.empty() ? nullptr : indices.data(),

@@ -79,3 +79,19 @@ TEST_F(RenderTest, FillAmountIsClamped) {
 }
 
 }  // namespace
+
+namespace {
+using namespace platform;
+using nvtest::RenderTest;
+
+// A plain-colour image with alpha tints what is below it instead of covering it.
+TEST_F(RenderTest, TranslucentPlainColourBlendsWithWhatIsBelow) {
+    GameObject& ui = canvas();
+    scene().createObject("Main Camera").addComponent<Camera>().setBackgroundColor(Color::black());
+    imageAt(ui, "White", {160, 120}, {100, 100}, Color::white(), "test/square.png");
+    imageAt(ui, "Shade", {160, 120}, {100, 100}, Color{0, 0, 1, 0.5f});
+    const Rgba8 px = shot().pixelAtScreen(160, 120);
+    EXPECT_TRUE(nvtest::near(px, Rgba8{128, 128, 255, 255}, 12)) << nvtest::str(px);
+}
+
+}  // namespace
