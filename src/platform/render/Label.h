@@ -32,7 +32,8 @@ public:
     void visitFields(FieldVisitor& v) override;
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    // Reuses the label's buffer: no allocation once it has held a text this long.
+    void setText(std::string_view text) { text_.assign(text.data(), text.size()); }
     // The text without tags.
     std::string plainText() const;
     int fontSize() const { return fontSize_; }
