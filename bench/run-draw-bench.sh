@@ -10,15 +10,7 @@ if [[ ! -x "$build/bench/draw_bench" ]]; then
 fi
 cmake --build "$build" --target bare_sdl draw_bench >/dev/null
 
-xvfb_pid=""
-if [[ -z "${DISPLAY:-}" ]]; then
-  Xvfb :99 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap '[[ -n "$xvfb_pid" ]] && kill "$xvfb_pid"' EXIT
-  export DISPLAY=:99
-  sleep 1
-fi
-export SDL_RENDER_VSYNC=0
+source "$root/bench/display.sh"
 
 for driver in default software; do
   if [[ $driver == software ]]; then export SDL_RENDER_DRIVER=software; else unset SDL_RENDER_DRIVER; fi

@@ -11,15 +11,7 @@ build="${1:-$root/build/default}"
 shift $(( $# > 0 ? 1 : 0 ))
 cmake --build "$build" --target nomvale bare_sdl >/dev/null
 
-xvfb_pid=""
-if [[ -z "${DISPLAY:-}" ]]; then
-  Xvfb :99 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap '[[ -n "$xvfb_pid" ]] && kill "$xvfb_pid"' EXIT
-  export DISPLAY=:99
-  sleep 1
-fi
-export SDL_RENDER_VSYNC=0
+source "$root/bench/display.sh"
 data="$(mktemp -d)"
 game=("$build/nomvale" --frames 1 --data-dir "$data" "$@")
 bare=("$build/bench/bare_sdl")

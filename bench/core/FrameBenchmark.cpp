@@ -4,32 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "bench/AllocationCounter.h"
+
 #include <filesystem>
-#include <new>
 
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-
-// This program replaces the global allocator to count allocations; the pairing is ours.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace platform;
@@ -63,9 +44,9 @@ void BM_IdleSceneFrame(benchmark::State& state) {
     long long allocations = 0;
     long long frames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::allocationCount();
         engine.step();
-        allocations += g_allocations.load() - before;
+        allocations += bench::allocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

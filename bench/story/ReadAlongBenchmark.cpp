@@ -1,16 +1,15 @@
 // Frames of a 60-word story page read aloud (word highlighting on, a word every 0.25 s)
 // and the heap allocations they make once highlighting runs, counted by replacing the
 // global allocator in this program. Frames on which the red word stays put must not
-// allocate; frames on which it moves on pay for the label's copy of the new text; the
+// allocate, nor frames on which it moves on (the label reuses its buffer); the
 // frame on which the page is done starts the characters' stop and the arrow's pulse.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "bench/AllocationCounter.h"
+
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "platform/Engine.h"
@@ -22,24 +21,6 @@
 #include "story/HighlightTextOnTime.h"
 #include "story/PulsingEffect.h"
 #include "story/StoryEffectsContext.h"
-
-// This program replaces the global allocator to count allocations; the pairing is ours.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace platform;
@@ -111,9 +92,9 @@ void BM_ReadAlongFrame(benchmark::State& state) {
             shown = label.text();
             state.ResumeTiming();
         }
-        const long long before = g_allocations.load();
+        const long long before = bench::allocationCount();
         engine.step();
-        const long long made = g_allocations.load() - before;
+        const long long made = bench::allocationCount() - before;
         if (next.activeSelf()) {  // the last word's time is up: characters stop, arrow pulses
             endAllocations += made;
             ++endFrames;

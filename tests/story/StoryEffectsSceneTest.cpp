@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "SceneFileFixture.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -26,41 +27,18 @@ namespace {
 using Nomvale::UI::Story::HighlightTextOnTime;
 using Nomvale::UI::Story::StoryEffectsContext;
 
-class StoryEffectsSceneTest : public ::testing::Test {
+class StoryEffectsSceneTest : public nvtest::SceneFileTest {
 protected:
     void SetUp() override {
-        platform::Log::SetEcho(false);
-        platform::EngineOptions o;
-        o.headless = true;
-        o.volatileSettings = true;
-        o.dataDir = std::filesystem::temp_directory_path() / ("nomvale-effects-test-" + std::to_string(::getpid()));
-        o.seed = 3;
-        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
-        std::string error;
-        ASSERT_TRUE(platform::installPlatform(*engine, platform::PlatformConfig{}, error)) << error;
-        Nomvale::RegisterEffectsComponents();
-        StoryEffectsContext::vocalEnabled = [] { return false; };
-        platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
-        const bool loaded = loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / "story_effects.json");
-        std::string problems;
-        for (const std::string& e : loader.errors()) problems += e + "\n";
-        ASSERT_TRUE(loaded) << problems;
-        engine->scene().awaken();
+        ASSERT_NO_FATAL_FAILURE(loadScene("story_effects.json", [] {
+            Nomvale::RegisterEffectsComponents();
+            StoryEffectsContext::vocalEnabled = [] { return false; };
+        }, 3));
     }
     void TearDown() override {
         StoryEffectsContext::Reset();
-        engine.reset();
-        platform::Log::SetEcho(true);
+        SceneFileTest::TearDown();
     }
-    platform::GameObject& At(const char* path) {
-        platform::GameObject* o = engine->scene().find(path);
-        if (!o) throw std::runtime_error(std::string("no object ") + path);
-        return *o;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->step();
-    }
-    std::unique_ptr<platform::Engine> engine;
 };
 
 TEST_F(StoryEffectsSceneTest, TheStorySceneTwinklesFlickersAndSpins) {

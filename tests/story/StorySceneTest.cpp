@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "SceneFileFixture.h"
 #include "audio/AudioComponents.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
@@ -29,40 +30,22 @@ namespace {
 using Nomvale::StoryManager::StoryManager;
 using Nomvale::UI::Story::StoryBase;
 
-class StorySceneTest : public ::testing::Test {
+class StorySceneTest : public nvtest::SceneFileTest {
 protected:
     void SetUp() override {
-        platform::Log::SetEcho(false);
-        platform::EngineOptions o;
-        o.headless = true;
-        o.volatileSettings = true;
-        o.dataDir = std::filesystem::temp_directory_path() / ("nomvale-storyscene-test-" + std::to_string(::getpid()));
-        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
-        std::string error;
-        ASSERT_TRUE(platform::installPlatform(*engine, platform::PlatformConfig{}, error)) << error;
-        Nomvale::UI::RegisterShellComponents();
-        Nomvale::RegisterAudioComponents();
-        Nomvale::RegisterSettingsComponents();
-        Nomvale::RegisterStoryComponents();
-        platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
-        const bool loaded = loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / "story.json");
-        std::string problems;
-        for (const std::string& e : loader.errors()) problems += e + "\n";
-        ASSERT_TRUE(loaded) << problems;
-        engine->scene().awaken();
-        for (int i = 0; i < 12; ++i) engine->step();
-    }
-    void TearDown() override {
-        engine.reset();
-        platform::Log::SetEcho(true);
+        ASSERT_NO_FATAL_FAILURE(loadScene("story.json", [] {
+            Nomvale::UI::RegisterShellComponents();
+            Nomvale::RegisterAudioComponents();
+            Nomvale::RegisterSettingsComponents();
+            Nomvale::RegisterStoryComponents();
+        }));
+        frames(12);
     }
     platform::GameObject& Page(int p) const {
         platform::GameObject* page = engine->scene().find("Canvas/Story2/Page" + std::to_string(p));
         EXPECT_NE(page, nullptr);
         return *page;
     }
-
-    std::unique_ptr<platform::Engine> engine;
 };
 
 TEST_F(StorySceneTest, PagesAreWiredAndOnlyTheFirstLacksAPreviousStep) {
