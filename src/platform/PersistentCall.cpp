@@ -26,7 +26,9 @@ void PersistentCall::invoke(GameObject* arg) const {
         Log::Error("Call \"" + method + "\" on " + t->path() + ": no such method");
         return;
     }
-    Component* c = t->componentByType(std::string_view(method).substr(0, dot));
+    // "GameObject.*" methods act on the object itself; they receive its transform.
+    const std::string_view type = std::string_view(method).substr(0, dot);
+    Component* c = type == "GameObject" ? &t->transform() : t->componentByType(type);
     if (!c) {
         Log::Error("Call \"" + method + "\": " + t->path() + " has no " + method.substr(0, dot));
         return;
@@ -50,6 +52,11 @@ std::map<std::string, CallableMethods::Method, std::less<>>& CallableMethods::ta
 }
 
 void CallableMethods::add(std::string name, Method method) { table()[std::move(name)] = std::move(method); }
+
+void CallableMethods::addObjectMethods() {
+    add("GameObject.Activate", [](Component& c, GameObject*) { c.gameObject().setActive(true); });
+    add("GameObject.Deactivate", [](Component& c, GameObject*) { c.gameObject().setActive(false); });
+}
 
 const CallableMethods::Method* CallableMethods::find(std::string_view name) {
     const auto it = table().find(name);

@@ -4,7 +4,8 @@
 // "AudioSource.Play" }. Scene files use lists of them for events that authors wire up
 // (a button's click, an age gate's verification). Methods are made callable by name once
 // at start-up with CallableMethods::add; an unknown method or a target without that
-// component is an error line when invoked, never a crash.
+// component is an error line when invoked, never a crash. "GameObject.Activate" and
+// "GameObject.Deactivate" switch the target object itself.
 
 #include <functional>
 #include <map>
@@ -43,6 +44,8 @@ public:
         add(std::move(name), [method](Component& c, GameObject*) { (static_cast<T&>(c).*method)(); });
     }
     static const Method* find(std::string_view name);
+    // Registers "GameObject.Activate" and "GameObject.Deactivate".
+    static void addObjectMethods();
 
 private:
     static std::map<std::string, Method, std::less<>>& table();

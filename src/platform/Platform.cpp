@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Engine.h"
+#include "platform/PersistentCall.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/localization/Localization.h"
 #include "platform/physics/Physics2D.h"
@@ -14,6 +15,7 @@ namespace platform {
 bool installPlatform(Engine& engine, const PlatformConfig& config, std::string& error) {
     // Frame order: input events first, then the window; physics steps; skeletons, audio
     // and layout after the game's updates; drawing last.
+    CallableMethods::addObjectMethods();
     installInput(engine, config);
     if (!installGraphics(engine, config, error)) return false;
     installPhysics(engine, config);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "UiFixture.h"
+#include "platform/PersistentCall.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneLoader.h"
@@ -79,6 +80,25 @@ TEST_F(ButtonTest, FailingHandlerIsLoggedAndTheRestStillRun) {
     tapButton();
     EXPECT_EQ(journal, (Journal{"first", "third"}));
     EXPECT_TRUE(Log::Contains("Play: click handler failed: handler broke", LogLevel::Error));
+}
+
+TEST_F(ButtonTest, AuthoredCallsRunInOrderPastAFailingOne) {
+    CallableMethods::addObjectMethods();
+    GameObject& first = image("First", *ui, {0, 0}, {10, 10});
+    GameObject& second = image("Second", *ui, {0, 0}, {10, 10});
+    const std::vector<PersistentCall> calls{
+        {Ref<GameObject>(&first), "GameObject.Deactivate", {}},
+        {Ref<GameObject>(&first), "Image.NoSuchMethod", {}},
+        {Ref<GameObject>(), "GameObject.Deactivate", {}},
+        {Ref<GameObject>(&second), "GameObject.Deactivate", {}},
+    };
+    invokeAll(calls);
+    EXPECT_FALSE(first.activeSelf());
+    EXPECT_FALSE(second.activeSelf());
+    EXPECT_TRUE(Log::Contains("no such method", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("its target is missing", LogLevel::Error));
+    invokeAll(std::vector<PersistentCall>{{Ref<GameObject>(&first), "GameObject.Activate", {}}});
+    EXPECT_TRUE(first.activeSelf());
 }
 
 TEST_F(ButtonTest, HandlerAddedDuringAClickRunsFromTheNextClick) {
