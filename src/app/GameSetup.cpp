@@ -17,6 +17,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/web/UrlOpener.h"
 #include "settings/SettingsComponents.h"
+#include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"
 #include "shell/ShellComponents.h"
 #include "story/CarouselComponents.h"
@@ -25,6 +26,7 @@
 #include "story/ContentSet.h"
 #include "story/EffectsComponents.h"
 #include "story/StoryComponents.h"
+#include "story/StoryManager.h"
 
 namespace Nomvale {
 namespace {
@@ -71,6 +73,7 @@ void StartGame(platform::Engine& engine) {
     const ContentSet* content = GameContent(engine);
     if (!content) return;
     if (SoundManager* sound = SoundManager::inst.get()) sound->UseContent(*content);
+    if (auto* stories = Utils::ManagerFactory::Get<StoryManager::StoryManager>()) stories->storyData = &content->storyData;
 }
 
 void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& engine) {

@@ -1,6 +1,7 @@
 #include "story/EffectsComponents.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/PersistentCall.h"
 #include "story/CountDownTimer.h"
 #include "story/HighlightTextOnTime.h"
 #include "story/PlayAnimationOnTap.h"
@@ -18,6 +19,7 @@ void RegisterEffectsComponents() {
     registry.add<PulsingEffect>("PulsingEffect");
     registry.add<StoryAnimation>("StoryAnimation");
     registry.add<PlayAnimationOnTap>("PlayAnimationOnTap");
+    platform::CallableMethods::add<PlayAnimationOnTap>("PlayAnimationOnTap.PlayAnimation", &PlayAnimationOnTap::PlayAnimation);
     registry.add<CountDownTimer>("CountDownTimer");
     registry.add<PulseConditionMyPlate>("PulseConditionMyPlate");
     registry.add<Rotation>("Rotation");

@@ -1,6 +1,7 @@
 #include "story/StoryComponents.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/PersistentCall.h"
 #include "story/StoryBase.h"
 #include "story/StoryManager.h"
 #include "story/StoryScreen.h"
@@ -12,6 +13,15 @@ void RegisterStoryComponents() {
     registry.add<StoryManager::StoryManager>("StoryManager");
     registry.add<UI::Story::StoryBase>("StoryBase");
     registry.add<UI::Story::StoryScreen>("StoryScreen");
+
+    // The story steps that scene buttons may call.
+    using Manager = StoryManager::StoryManager;
+    platform::CallableMethods::add<Manager>("StoryManager.OpenStoryPage", &Manager::OpenStoryPage);
+    platform::CallableMethods::add<Manager>("StoryManager.NextStory", &Manager::NextStory);
+    platform::CallableMethods::add<Manager>("StoryManager.PrevStory", &Manager::PrevStory);
+    platform::CallableMethods::add<Manager>("StoryManager.OpenMyPlateLearning", &Manager::OpenMyPlateLearning);
+    platform::CallableMethods::add<Manager>("StoryManager.CloseAllStory", &Manager::CloseAllStory);
+    platform::CallableMethods::add<Manager>("StoryManager.SaveMarblesData", &Manager::SaveMarblesData);
 }
 
 }  // namespace Nomvale

@@ -1,0 +1,216 @@
+// Story scenes: writes content/scenes/stories/Story<n>.json, one story root with its five
+// page objects, from the story records (content/records/StoryDataObject.json), the English
+// page texts (content/strings/Stories.csv) and the staging below. Each page has the
+// story's background, the hero hippo with a friend (all four on the closing page), the
+// read-along text on a panel, home / previous / next buttons with a pulsing next arrow,
+// and a tappable spot that sparkles for a few seconds.
+// The scene files are generated: edit this script, then run it (plain Node, no packages).
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const CONTENT = path.join(ROOT, 'content');
+const OUT = path.join(CONTENT, 'scenes', 'stories');
+
+// Hippo colours by name (content/characters/hippo_<colour>.skeleton.json).
+const HIPPOS = { Poppy: 'pink', Bruno: 'blue', Gigi: 'green', Violet: 'purple' };
+
+// Where each story's tappable spot sits on its background (reference pixels from the
+// centre of the 1400 x 788 picture), and how big it is.
+const SPOTS = [
+  { name: 'sun', at: [339, 66], size: 170 },        // the morning sun over the lake
+  { name: 'sunset', at: [109, -10], size: 190 },    // the sun going down behind the hills
+  { name: 'appleTree', at: [470, 105], size: 220 }, // the apple tree beside the fence
+  { name: 'fruitStall', at: [-470, -40], size: 220 }, // the red stall's fruit
+];
+const SPARKLE_SECONDS = 3;
+
+// ---- reading the content ------------------------------------------------------------------
+function readCsv(file) {
+  const text = fs.readFileSync(file, 'utf8');
+  const rows = [];
+  let row = [], field = '', quoted = false;
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') { field += '"'; ++i; }
+      else if (c === '"') quoted = false;
+      else field += c;
+    } else if (c === '"') quoted = true;
+    else if (c === ',') { row.push(field); field = ''; }
+    else if (c === '\n') { row.push(field.replace(/\r$/, '')); rows.push(row); row = []; field = ''; }
+    else field += c;
+  }
+  if (field || row.length) { row.push(field); rows.push(row); }
+  const [head, ...body] = rows;
+  return new Map(body.map((r) => [r[head.indexOf('entry')], Object.fromEntries(head.map((h, i) => [h, r[i]]))]));
+}
+
+// Words per sentence, the words split on single spaces as the read-along text splits them.
+// A sentence ends at a word ending in . ! ? (quotes may follow) when the next word starts
+// a new sentence (a capital or an opening quote): “Day!” he sang stays one sentence.
+function sentenceCounts(text) {
+  const words = text.split(' ');
+  const counts = [];
+  let n = 0;
+  words.forEach((word, i) => {
+    ++n;
+    const next = words[i + 1];
+    if (/[.!?…][”’"')]*$/.test(word) && (next === undefined || /^[“"‘(]?[A-ZÀ-Ý]/.test(next))) { counts.push(n); n = 0; }
+  });
+  if (n) counts.push(n);
+  return counts;
+}
+
+// ---- building blocks ----------------------------------------------------------------------
+const rect = (anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition) => ({ anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition });
+const centred = (size, at) => rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], size, at);
+const stretch = () => rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]);
+
+function button(name, sprite, transform, extra = {}) {
+  return {
+    name, rect: true, transform, ...extra,
+    components: [{ type: 'Image', sprite }, { type: 'Button', pressScale: 0.92 }],
+  };
+}
+
+function hippo(name, colour, at, flip) {
+  return {
+    name, rect: true,
+    transform: { ...rect([0.5, 0], [0.5, 0], [0.5, 0], [280, 280], at), ...(flip ? { scale: [-1, 1, 1] } : {}) },
+    components: [{
+      type: 'SkeletonGraphic',
+      skeletonData: `characters/hippo_${colour}.skeleton.json`,
+      animationName: 'Talking', loop: true, scale: 0.26,
+    }],
+  };
+}
+
+function sparkleSpot(p, spot) {
+  const here = `./Page${p}/${spot.name}`;
+  const sparkles = [[-0.35, 0.3, 70], [0.3, 0.25, 56], [0.05, -0.35, 64], [-0.25, -0.2, 44]].map(([fx, fy, s], i) => ({
+    name: `sparkle${i}`, active: false, rect: true,
+    transform: centred([s, s], [Math.round(fx * spot.size), Math.round(fy * spot.size)]),
+    components: [
+      { type: 'Image', sprite: 'art/scene/sparkle.png', raycastTarget: false },
+      { type: 'Rotation', RotaitonAngle: [0, 0, i % 2 ? 3 : -3] },
+    ],
+  }));
+  return {
+    name: spot.name, rect: true,
+    transform: centred([spot.size, spot.size], spot.at),
+    components: [
+      // An invisible touch target over the picture.
+      { type: 'Image', color: '#FFFFFF00' },
+      {
+        type: 'Button', pressScale: 1,
+        onClickCalls: [{ target: here, method: 'PlayAnimationOnTap.PlayAnimation' }],
+      },
+      { type: 'PlayAnimationOnTap', timeForPlay: SPARKLE_SECONDS, btn: here, AnimationList: sparkles.map((s) => `${here}/${s.name}`) },
+    ],
+    children: sparkles,
+  };
+}
+
+function page(s, story, p, strings, spot) {
+  const here = `./Page${p}`;
+  const record = story.storyPages[p];
+  const text = strings.get(record.storyText.entry);
+  if (!text) throw new Error(`no English text for ${record.storyText.entry}`);
+  const hero = HIPPOS[story.hippoName];
+  const friends = Object.values(HIPPOS).filter((c) => c !== hero);
+  const closing = p === 4;
+  const cast = closing
+    ? [hippo('hippo0', hero, [-430, 120]), hippo('hippo1', friends[0], [-160, 120]), hippo('hippo2', friends[1], [140, 120], true), hippo('hippo3', friends[2], [420, 120], true)]
+    : [hippo('hippo0', hero, [-330, 120]), hippo('hippo1', friends[p % friends.length], [310, 120], true)];
+
+  return {
+    name: `Page${p}`, active: false, rect: true,
+    transform: stretch(),
+    components: [
+      { type: 'Canvas', drawn: true },
+      {
+        type: 'StoryBase',
+        storyText: `${here}/textPanel/storyText`,
+        homeButton: `${here}/homeButton`,
+        nextButton: `${here}/nextButton`,
+        previousButton: `${here}/previousButton`,
+        textSyncer: here,
+        // The hero stops looping her speaking animation a few seconds into the page.
+        skeletonAnimDatas: [{ time: 3.0, spineAnimDataObjs: [{ skeleton: `${here}/hippo0`, AnimName: 'Talking', loop: false }] }],
+      },
+      {
+        type: 'HighlightTextOnTime',
+        sentancesCount: sentenceCounts(text),
+        MeshText: `${here}/textPanel/storyText`,
+        speakingHippos: cast.map((h) => `${here}/${h.name}`),
+        textAsset: record.textAsset,
+        prevButton: `${here}/previousButton`,
+        nextIcon: `${here}/nextButton/nextIcon`,
+      },
+    ],
+    children: [
+      { name: 'Background', rect: true, transform: centred([1400, 788], [0, 0]), components: [{ type: 'Image', sprite: story.storyBG, raycastTarget: false }] },
+      sparkleSpot(p, spot),
+      ...cast,
+      {
+        name: 'textPanel', rect: true,
+        transform: rect([0.5, 1], [0.5, 1], [0.5, 1], [1000, 200], [0, -14]),
+        components: [{ type: 'Image', sprite: 'art/ui/panel.png', color: '#FFFFFFE6' }],
+        children: [{
+          name: 'storyText', rect: true,
+          transform: rect([0, 0], [1, 1], [0.5, 0.5], [-56, -28], [0, 0]),
+          components: [{
+            type: 'Label', text, fontSize: 34, color: '#3B2A14', alignment: 'MiddleCenter',
+            wrap: true, richText: true, bestFit: true, minSize: 22, maxSize: 34,
+          }],
+        }],
+      },
+      button('homeButton', 'art/ui/btn_home.png', rect([0, 1], [0, 1], [0.5, 0.5], [120, 120], [76, -76])),
+      {
+        name: 'nextButton', rect: true,
+        transform: rect([1, 0], [1, 0], [0.5, 0.5], [136, 136], [-90, 90]),
+        components: [{ type: 'Button', pressScale: 0.92 }],
+        children: [{
+          name: 'nextIcon', rect: true, transform: stretch(),
+          components: [{ type: 'Image', sprite: 'art/ui/btn_next.png' }, { type: 'PulsingEffect', scaleFactor: 1.15, speed: 3 }],
+        }],
+      },
+      // Page 0 has no page before it: its previous button only steps back through the text
+      // when it is shown chunk by chunk, and starts hidden.
+      button('previousButton', 'art/ui/btn_previous.png', rect([0, 0], [0, 0], [0.5, 0.5], [136, 136], [90, 90]), p === 0 ? { active: false } : {}),
+    ],
+  };
+}
+
+// ---- writing ------------------------------------------------------------------------------
+// JSON with two-space indents and short arrays of plain values on one line.
+function layout(value, indent = '') {
+  const inner = indent + '  ';
+  if (Array.isArray(value)) {
+    if (value.every((v) => v === null || typeof v !== 'object')) return `[${value.map((v) => JSON.stringify(v)).join(', ')}]`;
+    return `[\n${value.map((v) => inner + layout(v, inner)).join(',\n')}\n${indent}]`;
+  }
+  if (value && typeof value === 'object') {
+    const entries = Object.entries(value);
+    if (!entries.length) return '{}';
+    return `{\n${entries.map(([k, v]) => `${inner}${JSON.stringify(k)}: ${layout(v, inner)}`).join(',\n')}\n${indent}}`;
+  }
+  return JSON.stringify(value);
+}
+
+const records = JSON.parse(fs.readFileSync(path.join(CONTENT, 'records', 'StoryDataObject.json'), 'utf8'));
+const strings = new Map([...readCsv(path.join(CONTENT, 'strings', 'Stories.csv'))].map(([k, r]) => [k, r.en]));
+fs.mkdirSync(OUT, { recursive: true });
+records.stories.forEach((story, s) => {
+  if (!HIPPOS[story.hippoName]) throw new Error(`story ${s + 1}: no hippo called ${story.hippoName}`);
+  if (story.storyPages.length !== 5) throw new Error(`story ${s + 1}: ${story.storyPages.length} pages, not 5`);
+  const root = {
+    name: `Story${s + 1}`, rect: true, transform: stretch(),
+    children: story.storyPages.map((_, p) => page(s, story, p, strings, SPOTS[s])),
+  };
+  const file = path.join(OUT, `Story${s + 1}.json`);
+  fs.writeFileSync(file, layout(root) + '\n');
+  console.log(`wrote ${path.relative(ROOT, file)}`);
+});
