@@ -6,6 +6,7 @@
 #include "platform/Random.h"
 #include "platform/Transform.h"
 #include "platform/TweenManager.h"
+#include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace Nomvale::UI::Story {
@@ -18,14 +19,17 @@ constexpr float kShootingStarFlightSeconds = 8;
 constexpr platform::Vec3 kShootingStarTravel{10, -4, 0};
 constexpr float kFlameRise = 0.05f;
 
-void SetAlpha(platform::SpriteRenderer& sr, float a) {
+// Sprite renderers and interface images alike: anything with a colour.
+template <class Tinted>
+void SetAlpha(Tinted& sr, float a) {
     platform::Color c = sr.color();
     c.a = a;
     sr.setColor(c);
 }
 
-platform::Tween FadeTo(platform::TweenManager& tweens, platform::SpriteRenderer& sr, float a, float seconds) {
-    platform::Ref<platform::SpriteRenderer> ref(&sr);
+template <class Tinted>
+platform::Tween FadeTo(platform::TweenManager& tweens, Tinted& sr, float a, float seconds) {
+    platform::Ref<Tinted> ref(&sr);
     return tweens.Float(
         sr, [ref] { return ref ? ref->color().a : 0.0f; },
         [ref](float v) {
@@ -33,10 +37,18 @@ platform::Tween FadeTo(platform::TweenManager& tweens, platform::SpriteRenderer&
         },
         a, seconds);
 }
+
+template <class Tinted>
+void Twinkle(platform::TweenManager& tweens, Tinted* star) {
+    if (!star) return;
+    SetAlpha(*star, 1);
+    FadeTo(tweens, *star, 0, kStarFadeSeconds);
+}
 }  // namespace
 
 void StoryAnimation::visitFields(platform::FieldVisitor& v) {
     v("stars", stars);
+    v("starImages", starImages);
     v("L", L);
     v("R", R);
     v("fallingStars", fallingStars);
@@ -48,7 +60,7 @@ void StoryAnimation::visitFields(platform::FieldVisitor& v) {
 }
 
 void StoryAnimation::Start() {
-    if (!stars.empty())
+    if (!stars.empty() || !starImages.empty())
         StartRoutine(Stars());
     if (!fireParts.empty() && t > 0)
         StartRoutine(Fire());
@@ -64,11 +76,12 @@ platform::Routine StoryAnimation::Stars() {
     platform::TweenManager& tweens = engine().tweens();
     for (;;) {
         co_await platform::WaitForSeconds(kStarEverySeconds);
-        const auto pick = static_cast<std::size_t>(engine().random().range(0, static_cast<int>(stars.size())));
-        if (platform::SpriteRenderer* star = stars[pick].get()) {
-            SetAlpha(*star, 1);
-            FadeTo(tweens, *star, 0, kStarFadeSeconds);
-        }
+        const auto count = static_cast<int>(stars.size() + starImages.size());
+        const auto pick = static_cast<std::size_t>(engine().random().range(0, count));
+        if (pick < stars.size())
+            Twinkle(tweens, stars[pick].get());
+        else
+            Twinkle(tweens, starImages[pick - stars.size()].get());
     }
 }
 

@@ -6,6 +6,8 @@
 // Seconds of scaled game time, world units. A scene without stars, fire or shooting stars
 // leaves that routine out; a fire with t <= 0, or shooting stars without two
 // `fallingStars`, L and R, are left out with a warning.
+// Story pages drawn in the interface twinkle `starImages` (interface images) the same
+// way; the stars are then picked from both lists together.
 
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "story/EyeAnimData.h"
 
 namespace platform {
+class Image;
 class SpriteRenderer;
 }
 
@@ -26,6 +29,7 @@ public:
     void visitFields(platform::FieldVisitor& v) override;
 
     std::vector<platform::Ref<platform::SpriteRenderer>> stars;
+    std::vector<platform::Ref<platform::Image>> starImages;
     platform::Ref<platform::GameObject> L;
     platform::Ref<platform::GameObject> R;
     std::vector<platform::Ref<platform::GameObject>> fallingStars;

@@ -1,5 +1,5 @@
 // The effects as the editor places them: a story scene with stars, fire, shooting stars and
-// a spinning gear, and a page with its read-along text, loaded from a scene file.
+// a spinning gear, interface stars that twinkle, and a page with its read-along text, loaded from a scene file.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/SceneLoader.h"
 #include "platform/Transform.h"
+#include "platform/render/Image.h"
 #include "platform/render/Label.h"
 #include "platform/render/SpriteRenderer.h"
 #include "story/EffectsComponents.h"
@@ -51,6 +52,11 @@ TEST_F(StoryEffectsSceneTest, TheStorySceneTwinklesFlickersAndSpins) {
     EXPECT_NEAR(At("StoryScene/gear").transform().localRotation(), 2.0f * 120, 1e-3f);
     const bool shooting = At("StoryScene/fallingStars0").activeSelf() || At("StoryScene/fallingStars1").activeSelf();
     EXPECT_TRUE(shooting);
+    // A page drawn in the interface twinkles its star images.
+    int fadingImages = 0;
+    for (const char* star : {"Canvas/Sky/star0", "Canvas/Sky/star1"})
+        if (At(star).getComponent<platform::Image>()->color().a < 1) ++fadingImages;
+    EXPECT_GT(fadingImages, 0);
 }
 
 TEST_F(StoryEffectsSceneTest, ThePageFindsItsNextButtonAndShowsItsText) {

@@ -3,7 +3,8 @@
 // page texts (content/strings/Stories.csv) and the staging below. Each page has the
 // story's background, the hero hippo with a friend (all four on the closing page), the
 // read-along text on a panel, home / previous / next buttons with a pulsing next arrow,
-// and a tappable spot that sparkles for a few seconds.
+// a tappable spot that sparkles for a few seconds, and in the evening story stars that
+// twinkle.
 // The scene files are generated: edit this script, then run it (plain Node, no packages).
 'use strict';
 const fs = require('fs');
@@ -25,6 +26,13 @@ const SPOTS = [
   { name: 'fruitStall', at: [-470, -40], size: 220 }, // the red stall's fruit
 ];
 const SPARKLE_SECONDS = 3;
+
+// Stars that twinkle in the evening sky of the picnic story (reference pixels from the
+// centre, and sizes), kept clear of the text panel.
+const SKY_STARS = {
+  1: [[-600, 300, 34], [-540, 200, 26], [-610, 120, 30], [-420, 110, 24], [-250, 60, 28], [60, 130, 26],
+      [300, 90, 30], [470, 150, 24], [560, 250, 34], [610, 110, 28], [420, 40, 22], [-80, 40, 22]],
+};
 
 // ---- reading the content ------------------------------------------------------------------
 function readCsv(file) {
@@ -82,7 +90,7 @@ function hippo(name, colour, at, flip) {
     components: [{
       type: 'SkeletonGraphic',
       skeletonData: `characters/hippo_${colour}.skeleton.json`,
-      animationName: 'Talking', loop: true, scale: 0.26,
+      animationName: 'Talking', loop: true, scale: 0.3,
     }],
   };
 }
@@ -93,7 +101,7 @@ function sparkleSpot(p, spot) {
     name: `sparkle${i}`, active: false, rect: true,
     transform: centred([s, s], [Math.round(fx * spot.size), Math.round(fy * spot.size)]),
     components: [
-      { type: 'Image', sprite: 'art/scene/sparkle.png', raycastTarget: false },
+      { type: 'Image', sprite: 'art/scene/sparkle.png', color: '#FFE680', raycastTarget: false },
       { type: 'Rotation', RotaitonAngle: [0, 0, i % 2 ? 3 : -3] },
     ],
   }));
@@ -111,6 +119,30 @@ function sparkleSpot(p, spot) {
     ],
     children: sparkles,
   };
+}
+
+// Star pictures, unlit until the twinkling (below) lights them one after another.
+function skyStars(stars) {
+  return {
+    name: 'sky', rect: true, transform: stretch(),
+    children: stars.map(([x, y, size], i) => ({
+      name: `star${i}`, rect: true, transform: centred([size * 1.5, size * 1.5], [x, y]),
+      components: [{ type: 'Image', sprite: 'art/scene/star.png', color: '#FFF3B000', raycastTarget: false }],
+    })),
+  };
+}
+
+// The twinkling runs on objects beside the pages (children 5 and on of the story root),
+// which stay active: its routines start once and would end with a page's first closing.
+function twinkling(s, story) {
+  if (!SKY_STARS[s]) return [];
+  return [{
+    name: 'twinkling', rect: true, transform: stretch(),
+    children: story.storyPages.map((_, p) => ({
+      name: `Page${p}`, rect: true, transform: stretch(),
+      components: [{ type: 'StoryAnimation', starImages: SKY_STARS[s].map((_, i) => `./Page${p}/sky/star${i}`) }],
+    })),
+  }];
 }
 
 function page(s, story, p, strings, spot) {
@@ -152,6 +184,7 @@ function page(s, story, p, strings, spot) {
     ],
     children: [
       { name: 'Background', rect: true, transform: centred([1400, 788], [0, 0]), components: [{ type: 'Image', sprite: story.storyBG, raycastTarget: false }] },
+      ...(SKY_STARS[s] ? [skyStars(SKY_STARS[s])] : []),
       sparkleSpot(p, spot),
       ...cast,
       {
@@ -208,7 +241,7 @@ records.stories.forEach((story, s) => {
   if (story.storyPages.length !== 5) throw new Error(`story ${s + 1}: ${story.storyPages.length} pages, not 5`);
   const root = {
     name: `Story${s + 1}`, rect: true, transform: stretch(),
-    children: story.storyPages.map((_, p) => page(s, story, p, strings, SPOTS[s])),
+    children: [...story.storyPages.map((_, p) => page(s, story, p, strings, SPOTS[s])), ...twinkling(s, story)],
   };
   const file = path.join(OUT, `Story${s + 1}.json`);
   fs.writeFileSync(file, layout(root) + '\n');
