@@ -9,9 +9,13 @@
 #include "platform/FieldVisitor.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "shell/DeviceBackManager.h"
+#include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"
 #include "story/GameSounds.h"
 #include "story/SoundType.h"
+#include "story/StoryBase.h"
 
 namespace Nomvale::StoryManager {
 
@@ -55,12 +59,15 @@ void StoryManager::visitFields(platform::FieldVisitor& v) {
 void StoryManager::OnCreated() {
     Behaviour::OnCreated();
     LoadCollcetedMarbles();
+    deviceBackManager_ = Utils::ManagerFactory::Get<UI::DeviceBackManager>();
+    if (UI::DeviceBackManager* back = deviceBackManager_.get()) back->RegisterHandler(*this, kBackKeyPriority);
 }
 
 void StoryManager::Start() { instance = this; }
 
 void StoryManager::OnDestroyed() {
     if (instance.get() == this) instance = nullptr;
+    if (UI::DeviceBackManager* back = deviceBackManager_.get()) back->UnregisterHandler(kBackKeyPriority);
     Behaviour::OnDestroyed();
 }
 
@@ -69,6 +76,15 @@ void StoryManager::LoadCollcetedMarbles() {
     if (!record) return;
     // Names collected since the last write stay: they follow the file's names.
     collectedMarbles = SaveSystem::SaveSystem::MergeCollected(std::move(record->collectedMarble), collectedMarbles);
+}
+
+bool StoryManager::OnDeviceBack() {
+    platform::GameObject* page = CurrentPage();
+    const UI::Story::StoryBase* base = page && page->activeInHierarchy() ? page->getComponent<UI::Story::StoryBase>() : nullptr;
+    platform::Button* home = base ? base->homeButton.get() : nullptr;
+    if (!home) return false;
+    home->onClick().Raise();
+    return true;
 }
 
 platform::GameObject* StoryManager::CurrentPage() const {

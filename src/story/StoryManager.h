@@ -11,6 +11,10 @@
 // OpenBalancedMealMiniGame resumes 100 ms (real time) later on the main thread. Indexes
 // outside `stories` or a page outside its root are skipped with a warning.
 //
+// The device back key on a story page does what the page's home button does (the pages are
+// not on the panel stack, so the panel manager's step back would leave the page playing
+// under the home screen); it asks before the panel manager.
+//
 // Editor fields: "stories", "game2MyPlate", "game1Gobble", "storyNO", "pageNO", "lastCount".
 // storyData is set by code from the loaded content (ContentSet::storyData).
 
@@ -26,12 +30,18 @@
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/Task.h"
+#include "shell/IDeviceBackListener.h"
 #include "story/StoryDataObject.h"
+
+namespace Nomvale::UI {
+class DeviceBackManager;
+}
 
 namespace Nomvale::StoryManager {
 
-class StoryManager : public platform::Behaviour {
+class StoryManager : public platform::Behaviour, public UI::IDeviceBackListener {
 public:
+    static constexpr int kBackKeyPriority = -1;
     static constexpr float kStoryMusicVolume = 0.15f;
     static constexpr float kSelectionMusicVolume = 0.1f;
     static constexpr int kBalancedMealDelayMs = 100;
@@ -69,10 +79,14 @@ public:
     void SaveData(std::string s);
     void SaveMarblesData();
 
+    bool OnDeviceBack() override;
+
     // The page object of `pageNO` in story `storyNO`; nullptr when there is none.
     platform::GameObject* CurrentPage() const;
 
 private:
+    platform::Ref<UI::DeviceBackManager> deviceBackManager_;
+
     void SetCurrentPageActive(bool active);
     static void SetMusicVolume(float volume);
     static platform::Task BalancedMealAfterDelay(platform::Ref<StoryManager> self);
