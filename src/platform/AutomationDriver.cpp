@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -168,16 +169,29 @@ void AutomationDriver::registerBuiltins() {
         hooks().pointerUp();
         stepFrames(1);
     });
-    addCommand("drag", "drag PATH PATH", [this, need](const Args& a, std::ostream&) {
+    // "drag PATH PATH" is a quick swipe (12 frames); "drag X1 Y1 X2 Y2 SECONDS" moves the
+    // pointer at an even pace, one step a frame, and releases on the frame after.
+    addCommand("drag", "drag PATH PATH | drag X1 Y1 X2 Y2 SECONDS", [this, need](const Args& a, std::ostream&) {
         need(hooks().pointerDown, "pointer input");
-        expectArgs(a, 2, "drag PATH PATH");
-        const Vec2 from = pointOf(a[0]);
-        const Vec2 to = pointOf(a[1]);
+        Vec2 from;
+        Vec2 to;
+        int steps = 12;
+        if (a.size() == 2) {
+            from = pointOf(a[0]);
+            to = pointOf(a[1]);
+        } else if (a.size() == 5) {
+            from = {static_cast<float>(number(a[0], "X1")), static_cast<float>(number(a[1], "Y1"))};
+            to = {static_cast<float>(number(a[2], "X2")), static_cast<float>(number(a[3], "Y2"))};
+            const double seconds = number(a[4], "SECONDS");
+            if (seconds <= 0) throw CommandError("SECONDS must be positive");
+            steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
+        } else {
+            throw CommandError("usage: drag PATH PATH | drag X1 Y1 X2 Y2 SECONDS");
+        }
         hooks().pointerDown(from);
         stepFrames(1);
-        constexpr int kSteps = 12;
-        for (int i = 1; i <= kSteps; ++i) {
-            hooks().pointerMove(Vec2::lerp(from, to, static_cast<float>(i) / kSteps));
+        for (int i = 1; i <= steps; ++i) {
+            hooks().pointerMove(Vec2::lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
             stepFrames(1);
         }
         hooks().pointerUp();

@@ -148,7 +148,7 @@ function twinkling(s, story) {
 function page(s, story, p, strings, spot) {
   const here = `./Page${p}`;
   const record = story.storyPages[p];
-  const text = strings.get(record.storyText.entry);
+  const text = strings.get(record.storyText.entry)?.en;
   if (!text) throw new Error(`no English text for ${record.storyText.entry}`);
   const hero = HIPPOS[story.hippoName];
   const friends = Object.values(HIPPOS).filter((c) => c !== hero);
@@ -234,7 +234,7 @@ function layout(value, indent = '') {
 }
 
 const records = JSON.parse(fs.readFileSync(path.join(CONTENT, 'records', 'StoryDataObject.json'), 'utf8'));
-const strings = new Map([...readCsv(path.join(CONTENT, 'strings', 'Stories.csv'))].map(([k, r]) => [k, r.en]));
+const strings = readCsv(path.join(CONTENT, 'strings', 'Stories.csv'));
 fs.mkdirSync(OUT, { recursive: true });
 records.stories.forEach((story, s) => {
   if (!HIPPOS[story.hippoName]) throw new Error(`story ${s + 1}: no hippo called ${story.hippoName}`);

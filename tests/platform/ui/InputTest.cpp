@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
+#include <vector>
 
 #include "UiFixture.h"
+#include "platform/AutomationDriver.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
@@ -261,6 +264,35 @@ TEST(InputWindowTest, PollsDeviceEventsThroughTheWindow) {
     engine.step();
     EXPECT_TRUE(engine.quitRequested());
     platform::Log::SetEcho(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The driver's timed drag: an even move of one step a frame, released on the frame after.
+TEST_F(InputTest, DriverDragAtAnEvenPace) {
+    std::ostringstream out, err;
+    platform::AutomationDriver driver(*engine, out, err);
+    struct Probe : platform::Behaviour {
+        std::string_view typeName() const override { return "Probe"; }
+        void Update() override {
+            if (platform::Input::pointerHeld()) moves.push_back(platform::Input::pointerPosition());
+        }
+        std::vector<platform::Vec2> moves;
+    };
+    const std::vector<platform::Vec2>& moves = scene().createObject("Probe").addComponent<Probe>().moves;
+    frames(1);  // the probe starts
+    const auto start = engine->time().frameCount();
+    std::istringstream script("drag 100 300 400 300 0.5\n");
+    ASSERT_TRUE(driver.run(script, "drag.nvs")) << err.str();
+    EXPECT_EQ(engine->time().frameCount() - start, 32u);  // press, 30 steps, release
+    ASSERT_EQ(moves.size(), 31u);
+    EXPECT_FLOAT_EQ(moves[15].x, 250);
+    EXPECT_FLOAT_EQ(moves.back().x, 400);
+    std::istringstream bad("drag 1 2 3\n");
+    EXPECT_FALSE(driver.run(bad, "drag.nvs"));
+    EXPECT_NE(err.str().find("usage: drag PATH PATH | drag X1 Y1 X2 Y2 SECONDS"), std::string::npos);
 }
 
 }  // namespace
