@@ -18,11 +18,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasScaler.h"

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/SceneLoader.h"
+#include "platform/serialize/SceneLoader.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsSystem.h"
 

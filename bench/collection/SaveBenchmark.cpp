@@ -12,7 +12,7 @@
 
 #include "collection/SaveFileFormat.h"
 #include "collection/SaveSystem.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/Engine.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 using namespace platform;

@@ -13,14 +13,14 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TextAsset.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
 #include "story/HighlightTextOnTime.h"
-#include "story/PulsingEffect.h"
-#include "story/StoryEffectsContext.h"
+#include "story/effects/PulsingEffect.h"
+#include "story/effects/StoryEffectsContext.h"
 
 namespace {
 using namespace platform;

@@ -11,12 +11,12 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
-#include "platform/AutomationDriver.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/automation/AutomationDriver.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/Platform.h"
-#include "platform/SceneLoader.h"
+#include "platform/serialize/SceneLoader.h"
 
 namespace {
 

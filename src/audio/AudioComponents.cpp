@@ -1,7 +1,7 @@
 #include "audio/AudioComponents.h"
 
 #include "audio/SoundManager.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace Nomvale {
 

@@ -6,9 +6,9 @@
 #include "audio/SpokenLanguage.h"
 #include "audio/StoryPosition.h"
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Log.h"
-#include "story/ContentConventions.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/core/Log.h"
+#include "story/content/ContentConventions.h"
 
 namespace Nomvale {
 

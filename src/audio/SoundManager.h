@@ -24,18 +24,18 @@
 
 #include <string_view>
 
-#include "platform/AudioClip.h"
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/Task.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/schedule/Task.h"
 #include "platform/audio/AudioSource.h"
-#include "story/ContentSet.h"
-#include "story/FoodInfoSoundData.h"
-#include "story/GameSounds.h"
-#include "story/SoundType.h"
-#include "story/StorySoundData.h"
-#include "story/StorySoundObject.h"
+#include "story/content/ContentSet.h"
+#include "story/content/FoodInfoSoundData.h"
+#include "story/content/GameSounds.h"
+#include "story/content/SoundType.h"
+#include "story/content/StorySoundData.h"
+#include "story/content/StorySoundObject.h"
 
 namespace Nomvale {
 

@@ -5,8 +5,8 @@
 
 #include "collection/SaveFileFormat.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Log.h"
+#include "platform/storage/SettingsStore.h"
 
 namespace Nomvale::SaveSystem {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace fs = std::filesystem;

@@ -16,17 +16,17 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/AssetStore.h"
-#include "platform/AsyncScheduler.h"
-#include "platform/Clock.h"
-#include "platform/DelayedCalls.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/schedule/AsyncScheduler.h"
+#include "platform/core/Clock.h"
+#include "platform/schedule/DelayedCalls.h"
 #include "platform/EngineSystem.h"
-#include "platform/Random.h"
-#include "platform/RoutineScheduler.h"
-#include "platform/Scene.h"
-#include "platform/SettingsStore.h"
-#include "platform/Time.h"
-#include "platform/TweenManager.h"
+#include "platform/core/Random.h"
+#include "platform/schedule/RoutineScheduler.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/core/Time.h"
+#include "platform/tween/TweenManager.h"
 
 namespace platform {
 

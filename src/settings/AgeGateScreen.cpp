@@ -4,12 +4,12 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
 #include "settings/GrownUpSettings.h"
 #include "shell/PanelManager.h"
-#include "story/SoundType.h"
+#include "story/content/SoundType.h"
 
 namespace Nomvale::UI::AgeGate {
 namespace {

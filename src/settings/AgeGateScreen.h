@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Object.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Object.h"
 #include "platform/render/Label.h"
 #include "platform/ui/Button.h"
 #include "settings/SceneObjectEvent.h"

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/core/Log.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/render/Label.h"
 #include "settings/LocalizationService.h"
 #include "shell/PanelManager.h"

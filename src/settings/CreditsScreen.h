@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/TextAsset.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/ui/Button.h"
 #include "shell/Panel.h"
 

@@ -1,6 +1,6 @@
 #include "settings/FeedbackScreen.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "shell/PanelManager.h"
 
 namespace Nomvale::UI::Feedback {

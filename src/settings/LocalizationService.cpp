@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/localization/StringTable.h"
 

@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "platform/localization/Locale.h"
 #include "platform/localization/TableLoad.h"
 #include "settings/Language.h"

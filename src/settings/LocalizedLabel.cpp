@@ -1,8 +1,8 @@
 #include "settings/LocalizedLabel.h"
 
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/localization/Locale.h"
 
 namespace platform {

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/PersistentCall.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/PersistentCall.h"
 
 namespace Nomvale::UI::AgeGate {
 

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/render/Image.h"
 #include "settings/AgeGateScreen.h"
 #include "settings/CreditsScreen.h"
 #include "settings/LocalizationService.h"
 #include "settings/ParentsPageScreen.h"
 #include "shell/PanelManager.h"
-#include "story/SoundType.h"
+#include "story/content/SoundType.h"
 
 namespace Nomvale::UI::Settings {
 namespace {

@@ -1,7 +1,7 @@
 #include "settings/SettingsComponents.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/PersistentCall.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PersistentCall.h"
 #include "settings/AgeGateScreen.h"
 #include "settings/CreditsScreen.h"
 #include "settings/FeedbackScreen.h"

@@ -18,11 +18,11 @@
 
 #include <string_view>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/web/WebView.h"
 #include "shell/Panel.h"

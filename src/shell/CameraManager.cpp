@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/FieldVisitor.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 

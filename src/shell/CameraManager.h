@@ -8,7 +8,7 @@
 //
 // Editor fields: "horizontalResolution", "verticleResolution" (pixels).
 
-#include "platform/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 class CameraManager : public platform::Behaviour {
 public:

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/ui/Input.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
 
 namespace Nomvale::UI {
 

@@ -1,6 +1,6 @@
 #include "shell/GameOverScreen.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "shell/PanelManager.h"
 #include "shell/TnDScreen.h"
 

@@ -4,18 +4,18 @@
 
 #include "audio/SoundManager.h"
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Log.h"
-#include "platform/PersistentCall.h"
-#include "platform/TweenManager.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/core/Log.h"
+#include "platform/scene/PersistentCall.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/web/Web.h"
 #include "settings/AgeGateScreen.h"
 #include "settings/GrownUpSettings.h"
 #include "settings/SettingScreen.h"
 #include "settings/WebViewController.h"
 #include "shell/PanelManager.h"
-#include "story/SoundType.h"
-#include "story/StorySelectionScreen.h"
+#include "story/content/SoundType.h"
+#include "story/carousel/StorySelectionScreen.h"
 
 namespace Nomvale::UI::Home {
 

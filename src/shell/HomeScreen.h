@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/Sprite.h"
-#include "platform/Transform.h"
+#include "platform/core/Object.h"
+#include "platform/assets/Sprite.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "shell/Panel.h"
 

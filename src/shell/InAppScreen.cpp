@@ -1,6 +1,6 @@
 #include "shell/InAppScreen.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace Nomvale::UI::InApp {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "shell/Panel.h"
 

@@ -1,6 +1,6 @@
 #include "shell/LobbyScreen.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "shell/PanelManager.h"
 #include "shell/SplashScreen.h"
 

@@ -15,10 +15,10 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Object.h"
 
 namespace Nomvale::Utils {
 

@@ -20,8 +20,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/core/Object.h"
 #include "platform/render/Canvas.h"
 #include "platform/ui/Button.h"
 #include "shell/IPanelData.h"

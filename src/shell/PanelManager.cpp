@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/ManagerFactory.h"
 
 namespace Nomvale::UI {

@@ -13,9 +13,9 @@
 
 #include <string_view>
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/scene/Transform.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Label.h"
 

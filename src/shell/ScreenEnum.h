@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/FieldVisitor.h"
+#include "platform/serialize/FieldVisitor.h"
 
 enum class ScreenEnum : std::int32_t {
     none = 0,

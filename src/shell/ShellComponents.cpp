@@ -1,6 +1,6 @@
 #include "shell/ShellComponents.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "shell/CameraManager.h"
 #include "shell/DeviceBackManager.h"
 #include "shell/GameOverScreen.h"

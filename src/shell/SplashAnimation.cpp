@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/TweenManager.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/tween/TweenManager.h"
 
 namespace Nomvale::UI::Splash {
 

@@ -13,9 +13,9 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/AudioClip.h"
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/core/Object.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Image.h"
 #include "platform/render/Label.h"

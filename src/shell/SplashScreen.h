@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/PersistentCall.h"
-#include "platform/Routine.h"
-#include "platform/Transform.h"
+#include "platform/core/Object.h"
+#include "platform/scene/PersistentCall.h"
+#include "platform/schedule/Routine.h"
+#include "platform/scene/Transform.h"
 #include "platform/render/Image.h"
 #include "shell/Panel.h"
 

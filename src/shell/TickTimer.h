@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Behaviour.h"
-#include "platform/Clock.h"
-#include "platform/Event.h"
-#include "platform/Routine.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Event.h"
+#include "platform/schedule/Routine.h"
 
 namespace Nomvale::Utils {
 

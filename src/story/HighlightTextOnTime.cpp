@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string_view>
 
-#include "audio/WordTimingFile.h"
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "story/content/WordTimingFile.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "platform/skeletal/SkeletonGraphic.h"
-#include "story/PulsingEffect.h"
-#include "story/StoryEffectsContext.h"
+#include "story/effects/PulsingEffect.h"
+#include "story/effects/StoryEffectsContext.h"
 
 namespace Nomvale::UI::Story {
 

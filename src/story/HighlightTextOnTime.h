@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/TextAsset.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/assets/TextAsset.h"
 
 namespace platform {
 class GameObject;

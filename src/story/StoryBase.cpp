@@ -4,11 +4,11 @@
 
 #include "audio/SoundManager.h"
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
 #include "shell/TickTimer.h"
-#include "story/SoundType.h"
+#include "story/content/SoundType.h"
 #include "story/StoryManager.h"
 
 namespace Nomvale::UI::Story {

@@ -27,12 +27,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "platform/render/Label.h"
 #include "platform/ui/Button.h"
 #include "shell/Panel.h"
 #include "story/HighlightTextOnTime.h"
-#include "story/SkeletonAnimData.h"
+#include "story/content/SkeletonAnimData.h"
 
 namespace Nomvale::UI::Story {
 

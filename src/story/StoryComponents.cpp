@@ -1,7 +1,7 @@
 #include "story/StoryComponents.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/PersistentCall.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PersistentCall.h"
 #include "story/StoryBase.h"
 #include "story/StoryManager.h"
 #include "story/StoryScreen.h"

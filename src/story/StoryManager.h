@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "collection/CollectedMarbleList.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Task.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/schedule/Task.h"
 #include "shell/IDeviceBackListener.h"
-#include "story/StoryDataObject.h"
+#include "story/content/StoryDataObject.h"
 
 namespace Nomvale::UI {
 class DeviceBackManager;

@@ -1,6 +1,6 @@
 #include "story/StoryScreen.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace Nomvale::UI::Story {
 

@@ -14,7 +14,7 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include "audio/WordTimingFile.h"
+#include "story/content/WordTimingFile.h"
 
 namespace NomvaleTest {
 namespace {

@@ -17,10 +17,10 @@
 
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Log.h"
+#include "platform/serialize/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/localization/Localization.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "collection/SaveSystem.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace NomvaleTest {
 namespace {

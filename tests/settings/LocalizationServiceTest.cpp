@@ -14,7 +14,7 @@
 
 #include "audio/SpokenLanguage.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "settings/LocalizationService.h"
 

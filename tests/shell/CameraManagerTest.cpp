@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/EngineFixture.h"
+#include "platform/EngineFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsSystem.h"

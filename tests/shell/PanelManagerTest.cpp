@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
-#include "platform/Log.h"
+#include "shell/ShellFixture.h"
+#include "platform/core/Log.h"
 
 namespace nvtest {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ShellFixture.h"
+#include "shell/ShellFixture.h"
 #include "audio/SoundManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Button.h"

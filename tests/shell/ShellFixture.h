@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/EngineFixture.h"
+#include "platform/EngineFixture.h"
 #include "platform/render/Canvas.h"
-#include "platform/ui/InstallInput.h"
-#include "platform/ui/Input.h"
+#include "platform/input/InstallInput.h"
+#include "platform/input/Input.h"
 #include "shell/DeviceBackManager.h"
 #include "shell/Panel.h"
 #include "shell/PanelManager.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/core/EngineFixture.h"
-#include "platform/render/AppLifecycle.h"
+#include "platform/core/Log.h"
+#include "platform/EngineFixture.h"
+#include "platform/core/AppLifecycle.h"
 #include "shell/TickTimer.h"
 
 namespace nvtest {

@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/EngineFixture.h"
-#include "platform/GameObject.h"
-#include "platform/TextAsset.h"
+#include "platform/EngineFixture.h"
+#include "platform/scene/GameObject.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
 #include "platform/skeletal/SkeletonGraphic.h"
 #include "story/HighlightTextOnTime.h"
-#include "story/PulsingEffect.h"
-#include "story/StoryEffectsContext.h"
+#include "story/effects/PulsingEffect.h"
+#include "story/effects/StoryEffectsContext.h"
 
 namespace {
 

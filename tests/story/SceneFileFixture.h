@@ -12,12 +12,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/Platform.h"
-#include "platform/SceneLoader.h"
+#include "platform/serialize/SceneLoader.h"
 
 namespace nvtest {
 

@@ -10,7 +10,7 @@
 
 #include "audio/SoundManager.h"
 #include "collection/SaveSystem.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/audio/AudioSource.h"
 #include "shell/ShellFixture.h"
 #include "shell/TickTimer.h"

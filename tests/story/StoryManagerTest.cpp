@@ -13,7 +13,7 @@
 #include "audio/StoryPosition.h"
 #include "collection/SaveData.h"
 #include "collection/SaveSystem.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "story/StoryFixture.h"
 
 namespace nvtest {

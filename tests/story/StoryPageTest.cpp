@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
 #include "platform/skeletal/SkeletonGraphic.h"
 #include "platform/ui/Button.h"
 #include "story/HighlightTextOnTime.h"
 #include "story/StoryBase.h"
-#include "story/StoryEffectsContext.h"
+#include "story/effects/StoryEffectsContext.h"
 #include "story/StoryFixture.h"
 #include "story/StoryScreen.h"
 

@@ -8,20 +8,20 @@
 #include <numeric>
 #include <string>
 
-#include "SceneFileFixture.h"
+#include "story/SceneFileFixture.h"
 #include "app/GameSetup.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
 #include "platform/skeletal/SkeletonGraphic.h"
 #include "platform/ui/Button.h"
-#include "story/ContentSet.h"
+#include "story/content/ContentSet.h"
 #include "story/HighlightTextOnTime.h"
-#include "story/PulsingEffect.h"
+#include "story/effects/PulsingEffect.h"
 #include "story/StoryBase.h"
 #include "story/StoryManager.h"
-#include "audio/WordTimingFile.h"
+#include "story/content/WordTimingFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "audio/WordTimingFile.h"
+#include "story/content/WordTimingFile.h"
 
 #ifdef NOMVALE_HAVE_FLITE
 #include <flite/flite.h>

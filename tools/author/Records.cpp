@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <regex>
 
-#include "story/ContentConventions.h"
-#include "story/MarbleCategory.h"
-#include "story/StringUtils.h"
+#include "story/content/ContentConventions.h"
+#include "story/content/MarbleCategory.h"
+#include "story/content/StringUtils.h"
 
 namespace Nomvale::Author {
 namespace {

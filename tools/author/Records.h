@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AssetStore.h"
-#include "story/ContentSet.h"
+#include "platform/assets/AssetStore.h"
+#include "story/content/ContentSet.h"
 
 namespace Nomvale::Author {
 

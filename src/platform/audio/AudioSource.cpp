@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/AudioClip.h"
+#include "platform/assets/AudioClip.h"
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Log.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/core/Log.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace platform {

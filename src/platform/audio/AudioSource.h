@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/audio/AudioMixer.h"
 
 namespace platform {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/PersistentCall.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PersistentCall.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"

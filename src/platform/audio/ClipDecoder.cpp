@@ -8,9 +8,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/AssetStore.h"
-#include "platform/AudioClip.h"
-#include "platform/Log.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/audio/AudioMixer.h"
 
 namespace platform {

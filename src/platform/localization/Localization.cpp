@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace fs = std::filesystem;

@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "platform/EngineSystem.h"
-#include "platform/Event.h"
-#include "platform/LocalizedString.h"
+#include "platform/core/Event.h"
+#include "platform/localization/LocalizedString.h"
 #include "platform/PlatformConfig.h"
 #include "platform/localization/Locale.h"
 #include "platform/localization/StringTable.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/localization/CsvReader.h"
+#include "platform/serialize/CsvReader.h"
 
 namespace platform {
 namespace {

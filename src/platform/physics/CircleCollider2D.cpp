@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/FieldVisitor.h"
-#include "platform/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/Transform.h"
 
 namespace platform {
 

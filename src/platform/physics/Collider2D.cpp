@@ -1,8 +1,8 @@
 #include "platform/physics/Collider2D.h"
 
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 

@@ -3,7 +3,7 @@
 // colliders, seen from the receiving object. The pointers are valid during the call only
 // (keep a Ref to hold on to one). Units: world units and world units per second.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/PlatformConfig.h"
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"

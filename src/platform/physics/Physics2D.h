@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/EngineSystem.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 

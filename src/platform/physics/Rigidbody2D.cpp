@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/physics/Physics2D.h"
 
 namespace platform {

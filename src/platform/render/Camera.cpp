@@ -1,9 +1,9 @@
 #include "platform/render/Camera.h"
 
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/render/Screen.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 // screen: screen size / scaleFactor canvas pixels (a CanvasScaler sets the factor).
 // (Owned by the drawing code; the input code reads drawn() and sortingOrder().)
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/FieldVisitor.h"
+#include "platform/serialize/FieldVisitor.h"
 
 template <>
 struct platform::EnumNames<platform::ScaleMode> {

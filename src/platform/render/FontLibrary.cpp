@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace fs = std::filesystem;

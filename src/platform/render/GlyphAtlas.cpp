@@ -1,6 +1,6 @@
 #include "platform/render/GlyphAtlas.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/render/FontLibrary.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "platform/render/Graphic.h"
 
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
 #include "platform/render/Canvas.h"
 
 namespace platform {

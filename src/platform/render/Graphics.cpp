@@ -1,9 +1,9 @@
 #include "platform/render/Graphics.h"
 
-#include "platform/AutomationDriver.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/automation/AutomationDriver.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/render/AppLifecycle.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasScaler.h"

@@ -8,8 +8,8 @@
 #endif
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/render/AppLifecycle.h"
+#include "platform/core/Log.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/SdlHandles.h"
 #include "platform/render/Window.h"

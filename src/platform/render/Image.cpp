@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/render/Painter.h"
 
 template <>

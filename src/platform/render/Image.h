@@ -10,7 +10,7 @@
 // shows it only inside the mask, NotEqual only outside (an inverted, cut-out image),
 // Always ignores masks. Outside any mask the image is drawn whole.
 
-#include "platform/Sprite.h"
+#include "platform/assets/Sprite.h"
 #include "platform/render/Graphic.h"
 
 namespace platform {

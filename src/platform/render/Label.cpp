@@ -1,8 +1,8 @@
 #include "platform/render/Label.h"
 
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/Painter.h"

@@ -1,8 +1,8 @@
 #include "platform/render/LineRenderer.h"
 
-#include "platform/FieldVisitor.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Transform.h"
 #include "platform/render/Painter.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "platform/render/Mask.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

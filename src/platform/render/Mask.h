@@ -5,7 +5,7 @@
 // shape; Always (or not maskable) ignore it. A mask inside another mask clips its
 // content to its own bounds.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/Log.h"
-#include "platform/Sprite.h"
+#include "platform/core/Log.h"
+#include "platform/assets/Sprite.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/SdlHandles.h"

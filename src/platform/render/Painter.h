@@ -27,7 +27,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

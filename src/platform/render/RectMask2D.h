@@ -2,7 +2,7 @@
 // Clips the maskable interface elements under its object to its RectTransform (the
 // screen-aligned bounds of it, when rotated). Nested rect masks intersect.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

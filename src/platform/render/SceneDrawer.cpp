@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasScaler.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/render/Painter.h"
 
 struct SDL_Renderer;

@@ -1,9 +1,9 @@
 #include "platform/render/Screen.h"
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/PlatformConfig.h"
-#include "platform/RectTransform.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/GraphicsSystem.h"

@@ -1,7 +1,7 @@
 #include "platform/render/SpriteMask.h"
 
-#include "platform/FieldVisitor.h"
-#include "platform/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/Transform.h"
 #include "platform/render/Painter.h"
 #include "platform/render/WorldBounds.h"
 

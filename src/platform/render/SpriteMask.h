@@ -3,8 +3,8 @@
 // VisibleInsideMask show only where an active-and-enabled sprite mask covers (their
 // union), VisibleOutsideMask ones only where none does. The mask itself is not drawn.
 
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/assets/Sprite.h"
 
 namespace platform {
 

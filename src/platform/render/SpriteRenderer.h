@@ -3,7 +3,7 @@
 // object's position and one picture pixel is 1 / pixelsPerUnit world units (times the
 // object's scale). The colour tints it (alpha fades it).
 
-#include "platform/Sprite.h"
+#include "platform/assets/Sprite.h"
 #include "platform/render/WorldRenderer.h"
 
 namespace platform {

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/render/AppLifecycle.h"
+#include "platform/core/Log.h"
+#include "platform/core/AppLifecycle.h"
 
 namespace platform {
 

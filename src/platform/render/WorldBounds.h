@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/render/WorldRenderer.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/serialize/FieldVisitor.h"
 
 template <>
 struct platform::EnumNames<platform::MaskInteraction> {

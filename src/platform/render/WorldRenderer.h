@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 

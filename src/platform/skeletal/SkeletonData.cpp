@@ -6,9 +6,9 @@
 #include <cmath>
 #include <set>
 
-#include "platform/AssetStore.h"
-#include "platform/JsonFields.h"
-#include "platform/Sprite.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/serialize/JsonFields.h"
+#include "platform/assets/Sprite.h"
 
 namespace platform {
 namespace {

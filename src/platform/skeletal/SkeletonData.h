@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Ease.h"
-#include "platform/Math.h"
+#include "platform/tween/Ease.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Log.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/core/Log.h"
 #include "platform/render/Painter.h"
 #include "platform/render/WorldBounds.h"
 #include "platform/skeletal/SkeletalSystem.h"

@@ -1,10 +1,10 @@
 #include "platform/ui/Button.h"
 
-#include "platform/PersistentCall.h"
+#include "platform/scene/PersistentCall.h"
 
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/render/Graphic.h"
 
 namespace platform {

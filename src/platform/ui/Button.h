@@ -12,10 +12,10 @@
 // Editor fields: interactable, targetGraphic, disabledColor, pressScale, and
 // onClickCalls (authored calls, PersistentCall.h, run after the code's handlers).
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/PersistentCall.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/scene/PersistentCall.h"
 #include "platform/ui/ClickEvent.h"
 #include "platform/ui/PointerHandler.h"
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 namespace platform {
 

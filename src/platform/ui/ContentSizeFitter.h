@@ -7,7 +7,7 @@
 // Applied every frame by the UiSystem, before the layout groups place their children.
 // Editor fields: horizontalFit, verticalFit.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

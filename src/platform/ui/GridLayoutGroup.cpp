@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/FieldVisitor.h"
-#include "platform/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/RectTransform.h"
 
 template <>
 struct platform::EnumNames<platform::GridConstraint> {

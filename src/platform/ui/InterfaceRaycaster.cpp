@@ -1,8 +1,8 @@
 #include "platform/ui/InterfaceRaycaster.h"
 
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Image.h"

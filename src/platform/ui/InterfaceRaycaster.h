@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 

@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 

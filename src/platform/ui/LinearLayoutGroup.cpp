@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/FieldVisitor.h"
-#include "platform/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/RectTransform.h"
 
 namespace platform {
 namespace {

@@ -18,9 +18,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/PointerEvent.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/input/PointerEvent.h"
 #include "platform/ui/InterfaceRaycaster.h"
 #include "platform/ui/PointerHandler.h"
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/PointerEvent.h"
-#include "platform/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/PointerEvent.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/UiSystem.h"
 

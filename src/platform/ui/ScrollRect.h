@@ -22,11 +22,11 @@
 // Editor fields: content, viewport, horizontal, vertical, movementType, elasticity,
 // inertia, decelerationRate, horizontalScrollbar, verticalScrollbar.
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace platform {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/PointerEvent.h"
-#include "platform/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/PointerEvent.h"
+#include "platform/scene/RectTransform.h"
 
 template <>
 struct platform::EnumNames<platform::ScrollbarDirection> {

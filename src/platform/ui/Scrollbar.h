@@ -11,10 +11,10 @@
 //
 // Editor fields: direction, value, size, handleRect.
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/EngineSystem.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 

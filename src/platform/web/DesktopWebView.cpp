@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Label.h"
 #include "platform/ui/Button.h"

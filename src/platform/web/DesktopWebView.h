@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "platform/web/WebViewBackend.h"
 
 namespace platform {

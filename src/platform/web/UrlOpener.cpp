@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/render/Label.h"
 #include "platform/ui/Button.h"
 #include "platform/web/UrlOpener.h"

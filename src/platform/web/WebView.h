@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "AudioFixture.h"
+#include "platform/audio/AudioFixture.h"
 
 namespace nvtest {
 namespace {

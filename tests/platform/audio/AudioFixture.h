@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/AudioClip.h"
+#include "platform/assets/AudioClip.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/PlatformConfig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "AudioFixture.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/SceneLoader.h"
+#include "platform/audio/AudioFixture.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 
 namespace nvtest {
 namespace {

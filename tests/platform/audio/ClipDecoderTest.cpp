@@ -5,7 +5,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "AudioFixture.h"
+#include "platform/audio/AudioFixture.h"
 
 namespace nvtest {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 
 namespace {

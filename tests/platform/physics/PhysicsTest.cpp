@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/PlatformConfig.h"
-#include "platform/SceneLoader.h"
-#include "platform/core/EngineFixture.h"
+#include "platform/serialize/SceneLoader.h"
+#include "platform/EngineFixture.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Physics2D.h"

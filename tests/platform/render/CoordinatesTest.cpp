@@ -1,7 +1,7 @@
 // Screen, camera and canvas conversions, the canvas scaler, and where objects show on
 // screen (the automation driver's tap points).
 
-#include "RenderFixture.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasScaler.h"
 #include "platform/render/Screen.h"

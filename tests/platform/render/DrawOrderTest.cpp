@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "RenderFixture.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "RenderFixture.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "RenderFixture.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/SceneLoader.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 
 namespace {
 using namespace platform;

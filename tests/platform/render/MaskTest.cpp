@@ -2,7 +2,7 @@
 // the shape of its image (alpha included), an inverted (NotEqual) image shows only
 // outside it, RectMask2D clips to its rectangle, and sprite masks do the same in the world.
 
-#include "RenderFixture.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mask.h"
 #include "platform/render/RectMask2D.h"

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "RenderFixture.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mask.h"
 #include "platform/render/Painter.h"

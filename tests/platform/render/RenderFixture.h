@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsSystem.h"

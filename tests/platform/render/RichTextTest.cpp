@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "RenderFixture.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Label.h"
 #include "platform/render/RichText.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/PlatformConfig.h"
-#include "platform/SceneLoader.h"
-#include "platform/core/EngineFixture.h"
+#include "platform/serialize/SceneLoader.h"
+#include "platform/EngineFixture.h"
 #include "platform/skeletal/AnimationState.h"
 #include "platform/skeletal/SkeletalSystem.h"
 #include "platform/skeletal/Skeleton.h"

@@ -4,12 +4,12 @@
 
 #include <stdexcept>
 
-#include "UiFixture.h"
-#include "platform/PersistentCall.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/ui/UiFixture.h"
+#include "platform/scene/PersistentCall.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/serialize/SceneLoader.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 
 namespace {

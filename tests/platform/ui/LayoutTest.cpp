@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
-#include "platform/GameObject.h"
+#include "platform/ui/UiFixture.h"
+#include "platform/scene/GameObject.h"
 #include "platform/render/GraphicsSystem.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"

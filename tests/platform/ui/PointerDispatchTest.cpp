@@ -5,10 +5,10 @@
 #include <functional>
 #include <stdexcept>
 
-#include "UiFixture.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/ui/UiFixture.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mask.h"

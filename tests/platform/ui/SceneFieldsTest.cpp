@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "UiFixture.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
+#include "platform/ui/UiFixture.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "UiFixture.h"
-#include "platform/GameObject.h"
+#include "platform/ui/UiFixture.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 

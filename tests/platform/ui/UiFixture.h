@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "../core/EngineFixture.h"
+#include "platform/EngineFixture.h"
 #include "platform/PlatformConfig.h"
-#include "platform/PointerEvent.h"
-#include "platform/RectTransform.h"
+#include "platform/input/PointerEvent.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/InstallInput.h"
-#include "platform/ui/Input.h"
+#include "platform/input/InstallInput.h"
+#include "platform/input/Input.h"
 
 namespace nvtest {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/web/UrlOpener.h"
 #include "platform/web/Web.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/core/Log.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Label.h"
 #include "platform/ui/Button.h"

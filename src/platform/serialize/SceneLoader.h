@@ -1,0 +1,54 @@
+#pragma once
+// Builds scene objects and templates from JSON files under content/. A file holds
+//   { "objects": [ <object>... ], "templates": [ <object>... ] }
+// and an <object> is
+//   { "name": "HomeScreen", "active": true, "tag": "", "rect": true,
+//     "transform": { <Transform or RectTransform fields> },
+//     "components": [ { "type": "HomeScreen", <fields>... } ],
+//     "children": [ <object>... ] }
+// or { "include": "scenes/home.json" }, whose file holds one <object> (a screen, say).
+// References are object paths: "A/B/C" from the scene root, "./B/C" from the root object
+// of the current file or template, "." for that root, "template:Name" for a template. A
+// component-typed field takes the first component of its type on that object.
+// Every problem is reported as "file: object/path: Component.field: what"; loading goes
+// on to find them all, and the caller refuses to start when there are any.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/serialize/JsonFields.h"
+
+namespace platform {
+
+class AssetStore;
+class ComponentRegistry;
+class GameObject;
+class Scene;
+
+class SceneLoader {
+public:
+    SceneLoader(Scene& scene, AssetStore& assets, const ComponentRegistry& registry);
+
+    // Loads a file (path relative to the content folder) into the scene and resolves its
+    // references. False when there were errors.
+    bool load(const std::filesystem::path& file);
+    // Loads a parsed document; `label` names it in messages.
+    bool loadDocument(const nlohmann::json& document, const std::string& label);
+
+    const std::vector<std::string>& errors() const { return errors_; }
+
+private:
+    GameObject* buildObject(const nlohmann::json& node, GameObject& parent, GameObject* base, const std::string& label,
+                            int depth);
+    void resolveRefs();
+
+    Scene& scene_;
+    AssetStore& assets_;
+    const ComponentRegistry& registry_;
+    std::vector<std::string> errors_;
+    std::vector<PendingRef> refs_;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// One card of the story carousel. Card 0 of the row is the food-marble card
+// (isMarbleInfoCard): pressing it shows the food-category table. Every other card shows
+// a story (SetStoryName): pressing it plays the selection beep and, with the read-to-me
+// voice on and a title clip, the spoken title, blocks the screen
+// (StorySelectionScreen::onStorySelected) and waits for the clip's length; then it opens
+// story n - 1. The titles follow language changes.
+//
+// Lifecycle: from its first frame the card is blocked (the carousel's zoom unblocks the
+// centred card), its button has two handlers in this order, the press and the beep, and
+// it listens to LocalizationService::LanguageChanged until it is destroyed.
+// Editor fields: "storyTitle", "storyTitle1" (labels), "blocker", "storyBg" (images),
+// "storyTitleButton", "clip", "isMarbleInfoCard", "n" (set by swipe).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/assets/AudioClip.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/schedule/Task.h"
+#include "platform/render/Image.h"
+#include "platform/render/Label.h"
+#include "platform/ui/Button.h"
+#include "story/content/StoryData.h"
+
+namespace Nomvale::UI::Story {
+
+class CardsForTable : public platform::Behaviour {
+public:
+    platform::Ref<platform::Label> storyTitle;
+    platform::Ref<platform::Label> storyTitle1;
+    platform::Ref<platform::Image> blocker;
+    platform::Ref<platform::Image> storyBg;
+    platform::Ref<platform::Button> storyTitleButton;
+    const platform::AudioClip* clip = nullptr;
+    bool isMarbleInfoCard = false;
+    std::int32_t n = 0;
+    StoryData currentStoryData;
+
+    std::string_view typeName() const override { return "CardsForTable"; }
+    void visitFields(platform::FieldVisitor& v) override;
+
+    void Start() override;
+    void OnDestroyed() override;
+
+    // Shows `storyData` on the card: both titles in the selected language, the picture
+    // and the spoken title; keeps a copy for language changes.
+    void SetStoryName(const StoryData& storyData);
+    void LanguageChanged(std::string language);
+    void EnableBlocker(bool toEnable);
+    // The press; runs on as an asynchronous step while the title is spoken.
+    platform::Task OnButtonClick();
+
+private:
+    bool subscribed_ = false;
+};
+
+}  // namespace Nomvale::UI::Story

@@ -1,0 +1,17 @@
+#include "story/carousel/CarouselComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "story/carousel/CardsForTable.h"
+#include "story/carousel/StorySelectionScreen.h"
+#include "story/carousel/swipe.h"
+
+namespace Nomvale {
+
+void RegisterCarouselComponents() {
+    platform::ComponentRegistry& registry = platform::ComponentRegistry::global();
+    registry.add<UI::StorySelectionScreen>("StorySelectionScreen");
+    registry.add<UI::Story::CardsForTable>("CardsForTable");
+    registry.add<UI::swipe>("swipe");
+}
+
+}  // namespace Nomvale

@@ -1,0 +1,12 @@
+#include "story/effects/Rotation.h"
+
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/scene/Transform.h"
+
+namespace Nomvale::UI::Story {
+
+void Rotation::visitFields(platform::FieldVisitor& v) { v("RotaitonAngle", RotaitonAngle); }
+
+void Rotation::Update() { transform().setLocalRotation(transform().localRotation() + RotaitonAngle.z); }
+
+}  // namespace Nomvale::UI::Story

@@ -1,0 +1,112 @@
+#pragma once
+// The story carousel as the game runs it: a headless engine with the whole platform, the
+// real content and the test scene tests/data/scenes/carousel.json (the managers, the home
+// screen and the carousel screen file), plus a stand-in food-category table panel. The
+// carousel's story-manager hooks are replaced by a recorder of OpenStory calls.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "audio/SoundManager.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/Platform.h"
+#include "platform/serialize/SceneLoader.h"
+#include "platform/render/Canvas.h"
+#include "platform/input/Input.h"
+#include "settings/LocalizationService.h"
+#include "shell/Panel.h"
+#include "shell/PanelManager.h"
+#include "story/carousel/CardsForTable.h"
+#include "story/carousel/CarouselComponents.h"
+#include "story/carousel/CarouselStoryLink.h"
+#include "story/content/ContentSet.h"
+#include "story/carousel/StorySelectionScreen.h"
+#include "story/carousel/swipe.h"
+
+namespace nvtest {
+
+// Stands in for the food-category table, found by its class name.
+class FoodMarbleTableScreen : public Nomvale::UI::Panel {
+public:
+    std::string_view typeName() const override { return "FoodMarbleTableScreen"; }
+};
+
+class CarouselTest : public ::testing::Test {
+protected:
+    static constexpr const char* kScreen = "Canvas/StorySelectionScreen";
+    static constexpr const char* kRow = "Canvas/StorySelectionScreen/joinTableScrlrect/Row";
+
+    void SetUp() override {
+        platform::Log::SetEcho(false);
+        platform::EngineOptions o;
+        o.headless = true;
+        o.volatileSettings = true;
+        o.dataDir = std::filesystem::temp_directory_path() / ("nomvale-carousel-test-" + std::to_string(::getpid()));
+        o.seed = 5;
+        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
+        std::string error;
+        ASSERT_TRUE(platform::installPlatform(*engine, platform::PlatformConfig{}, error)) << error;
+        ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
+        Nomvale::RegisterCarouselComponents();
+        platform::ComponentRegistry::global().add<FoodMarbleTableScreen>("FoodMarbleTableScreen");
+        Link::openStory = [this](int story) { opened.push_back(story); };
+        platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
+        const bool loaded = loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / "carousel.json");
+        std::string problems;
+        for (const std::string& e : loader.errors()) problems += e + "\n";
+        ASSERT_TRUE(loaded) << problems;
+        engine->scene().awaken();
+        Nomvale::StartGame(*engine);
+        Sound().isSoundEnabled(true);
+        Sound().isVocalEnabled(true);
+        // Panels register after 0.1 s; the opening animation takes about a second.
+        frames(90);
+        Nomvale::UI::PanelManager::ShowPanel<Nomvale::UI::StorySelectionScreen>(true);
+        frames(2);
+        platform::Log::ClearCaptured();
+    }
+    void TearDown() override {
+        engine.reset();
+        Link::Reset();
+        platform::Log::SetEcho(true);
+    }
+
+    using Link = Nomvale::UI::Story::CarouselStoryLink;
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->step();
+    }
+    platform::GameObject& At(const std::string& path) {
+        platform::GameObject* o = engine->scene().find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    Nomvale::UI::swipe& Swipe() { return *At(kRow).getComponent<Nomvale::UI::swipe>(); }
+    Nomvale::UI::Story::CardsForTable& Card(int i) { return *Swipe().cardsForTable.at(static_cast<std::size_t>(i)).get(); }
+    Nomvale::UI::StorySelectionScreen& Screen() { return *At(kScreen).getComponent<Nomvale::UI::StorySelectionScreen>(); }
+    Nomvale::SoundManager& Sound() { return *Nomvale::SoundManager::inst.get(); }
+    const Nomvale::ContentSet& Content() { return *Nomvale::GameContent(*engine); }
+    static bool Blocked(const Nomvale::UI::Story::CardsForTable& card) { return card.blocker->enabled(); }
+    static std::string TopPanel() {
+        const auto top = Nomvale::UI::PanelManager::GetTopPanel();
+        if (!top) return "";
+        std::string name = Nomvale::UI::PanelManager::ClassName(*top);
+        const auto colons = name.rfind("::");
+        return colons == std::string::npos ? name : name.substr(colons + 2);
+    }
+
+    std::unique_ptr<platform::Engine> engine;
+    std::vector<int> opened;  // OpenStory calls
+};
+
+}  // namespace nvtest

@@ -1,0 +1,179 @@
+// The story carousel from its scene file: the opening animation and the zoom that only
+// lets the centred card be pressed, the snap after a drag, card presses (spoken title,
+// beep, blocked screen, then the story), and the titles following the language.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/localization/Localization.h"
+#include "platform/render/Label.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "story/carousel/CarouselFixture.h"
+#include "story/StoryManager.h"
+
+namespace {
+
+using Nomvale::UI::swipe;
+
+class CarouselScreenTest : public nvtest::CarouselTest {
+protected:
+    platform::ScrollRect& View() { return *Swipe().joinTableScrlrect.get(); }
+    platform::RectTransform& RowRect() { return *View().content(); }
+    std::vector<const platform::AudioClip*> Effects() {
+        return At("Managers/Effects").getComponent<platform::AudioSource>()->playingClips();
+    }
+    // The index of the one full-size, unblocked card; -1 when there is not exactly one.
+    int CentredCard() {
+        int centred = -1;
+        for (int i = 0; i < 5; ++i) {
+            const bool full = std::abs(Card(i).transform().localScale().x - 1.0f) < 1e-3f;
+            const bool small = std::abs(Card(i).transform().localScale().x - swipe::kShrunkScale) < 1e-3f;
+            if (full && !Blocked(Card(i))) {
+                if (centred != -1) return -1;
+                centred = i;
+            } else if (!small || !Blocked(Card(i))) {
+                return -1;
+            }
+        }
+        return centred;
+    }
+};
+
+TEST_F(CarouselScreenTest, OpeningFillsTheStoryCardsAndLeavesOnlyTheFirstCardPressable) {
+    ASSERT_EQ(Swipe().cardsForTable.size(), 5u);
+    const auto& stories = Content().storyData.stories;
+    EXPECT_TRUE(Swipe().isOn);
+    EXPECT_NEAR(Swipe().distBNCards, swipe::kCardSlot, 0.5f);
+    const platform::RectPadding padding = At(kRow).getComponent<platform::HorizontalLayoutGroup>()->padding();
+    EXPECT_EQ(padding.left, 640 - 820 / 2);
+    EXPECT_EQ(padding.right, padding.left);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Card(i).n, i);
+    EXPECT_TRUE(Card(0).isMarbleInfoCard);
+    EXPECT_EQ(Card(0).storyTitle->text(), "Food groups");
+    EXPECT_EQ(Card(1).storyTitle->text(), "Poppy and the Rainbow Pond");
+    for (int i = 1; i < 5; ++i) {
+        const Nomvale::StoryData& story = stories.at(static_cast<std::size_t>(i - 1));
+        EXPECT_EQ(Card(i).storyTitle->text(), platform::localize(story.storyTitle)) << i;
+        EXPECT_EQ(Card(i).storyTitle1->text(), Card(i).storyTitle->text()) << i;
+        EXPECT_EQ(Card(i).storyBg->sprite(), story.storyBG) << i;
+        EXPECT_EQ(Card(i).clip, story.storyTitleVO) << i;
+    }
+    frames(20);
+    EXPECT_EQ(CentredCard(), 0);
+}
+
+
+TEST_F(CarouselScreenTest, SnapGlidesToTheCardWithinHalfASpacingOrPastTheLastCard) {
+    struct Case {
+        float contentX;
+        int card;
+    };
+    for (const Case& c : {Case{-2 * swipe::kCardSlot + 300, 2}, Case{-3 * swipe::kCardSlot - 420, 3},
+                          Case{-0.4f * swipe::kCardSlot, 0}, Case{1000, 5}}) {
+        View().setEnabled(false);  // the content stays where the snap puts it
+        RowRect().setAnchoredPosition({c.contentX, 0});
+        Swipe().UO();
+        EXPECT_FALSE(View().inertia());
+        frames(30);
+        EXPECT_NEAR(RowRect().anchoredPosition().x, -swipe::kCardSlot * static_cast<float>(c.card), 0.5f) << c.contentX;
+        EXPECT_TRUE(View().inertia());
+        EXPECT_NEAR(View().horizontalScrollbar()->value(), std::min(1.0f, 0.25f * static_cast<float>(c.card)), 1e-4f);
+    }
+}
+
+TEST_F(CarouselScreenTest, AFlungRowSettlesOnTheCentredCardWhichAloneCanBePressed) {
+    platform::Input& input = *platform::Input::current();
+    const platform::Vec2 centre{640, 360};
+    input.injectPointerDown(centre);
+    frames(1);
+    for (int step = 1; step <= 6; ++step) {
+        input.injectPointerMove({centre.x - 160.0f * static_cast<float>(step), centre.y});
+        frames(1);
+    }
+    ASSERT_GT(std::abs(View().velocity().x), swipe::kSnapSpeed);
+    input.injectPointerUp();
+    frames(2);
+    EXPECT_FALSE(Swipe().canPlaceContent);  // waiting for the row to slow down
+    frames(240);
+    EXPECT_TRUE(Swipe().canPlaceContent);
+    const int card = CentredCard();
+    ASSERT_GT(card, 0);
+    EXPECT_NEAR(RowRect().anchoredPosition().x, -swipe::kCardSlot * static_cast<float>(card), 1.0f);
+    EXPECT_NEAR(Card(card).transform().position().x, 0.0f, 1.0f);
+}
+
+TEST_F(CarouselScreenTest, PressingAStoryCardSpeaksTheTitleBlocksTheScreenThenOpensTheStory) {
+    const platform::AudioClip* beep = Content().soundData.BeepStorySelection;
+    platform::AudioClip title = *Card(2).clip;
+    title.lengthSeconds = 2.4f;
+    struct Case {
+        bool voice;
+        bool withClip;
+        bool waits;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(std::string("voice ") + (c.voice ? "on" : "off") + (c.withClip ? ", clip" : ", no clip"));
+        opened.clear();
+        Screen().Show();
+        Sound().isVocalEnabled(c.voice);
+        Card(2).clip = c.withClip ? &title : nullptr;
+        Card(2).storyTitleButton->onClick().Invoke("card");
+        const std::vector<const platform::AudioClip*> playing = Effects();
+        EXPECT_NE(std::find(playing.begin(), playing.end(), beep), playing.end());
+        EXPECT_EQ(std::find(playing.begin(), playing.end(), &title) != playing.end(), c.waits);
+        EXPECT_EQ(Screen().blocker->enabled(), c.waits);
+        if (c.waits) {
+            frames(138);  // 2.3 s
+            EXPECT_TRUE(opened.empty());
+            frames(12);
+        }
+        EXPECT_EQ(opened, std::vector<int>{1});
+        At("Managers/Effects").getComponent<platform::AudioSource>()->Stop();
+    }
+    Screen().Show();
+    EXPECT_FALSE(Screen().blocker->enabled());
+}
+
+TEST_F(CarouselScreenTest, TheFirstCardOpensTheFoodTableAndNoStory) {
+    platform::GameObject& table = engine->scene().createObject("FoodMarbleTableScreen");
+    table.addComponent<platform::Canvas>().setDrawn(false);
+    table.addComponent<nvtest::FoodMarbleTableScreen>();
+    frames(8);
+    Card(0).storyTitleButton->onClick().Invoke("card");
+    EXPECT_EQ(TopPanel(), "FoodMarbleTableScreen");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(Screen().blocker->enabled());
+}
+
+TEST_F(CarouselScreenTest, StoryTitlesFollowTheLanguageAndTheFoodCardKeepsItsOwnLabel) {
+    std::vector<std::string> english;
+    for (int i = 1; i < 5; ++i) english.push_back(Card(i).storyTitle->text());
+    Localization::LocalizationService::Get()->ChangeLanguage("fr");
+    frames(3);
+    EXPECT_EQ(Card(1).storyTitle->text(), "Poppy et la mare arc-en-ciel");
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_NE(Card(i).storyTitle->text(), english[static_cast<std::size_t>(i - 1)]) << i;
+        EXPECT_EQ(Card(i).storyTitle1->text(), Card(i).storyTitle->text()) << i;
+    }
+    EXPECT_EQ(Card(0).storyTitle->text(), "Groupes d\u2019aliments");
+}
+
+TEST_F(CarouselScreenTest, WithoutHooksAPressOpensTheStoryInTheStoryManager) {
+    auto& manager = engine->scene().createObject("Story").addComponent<Nomvale::StoryManager::StoryManager>();
+    manager.storyNO = 0;
+    Link::Reset();
+    Sound().isVocalEnabled(false);
+    Card(3).storyTitleButton->onClick().Invoke("card");
+    EXPECT_EQ(manager.storyNO, 2);
+    EXPECT_EQ(manager.pageNO, 0);
+}
+
+TEST_F(CarouselScreenTest, HomeButtonGoesHome) {
+    Screen().homeButton->onClick().Invoke("home");
+    EXPECT_EQ(TopPanel(), "HomeScreen");
+}
+
+}  // namespace
