@@ -7,9 +7,6 @@
 // The renderer is SDL's default; SDL_RENDER_DRIVER=software picks the software one, and
 // SDL_RENDER_VSYNC=0 keeps presents from waiting for the display.
 
-#include <SDL.h>
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +14,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -48,9 +48,12 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     int sprites = 0, frames = 0, width = 1920, height = 1080;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--sprites") && i + 1 < argc) sprites = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
+        if (!std::strcmp(argv[i], "--sprites") && i + 1 < argc)
+            sprites = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &width, &height);
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
@@ -83,11 +86,11 @@ int main(int argc, char** argv) {
     for (int f = -10; f < frames; ++f) {  // 10 warm-up frames
         const auto t0 = std::chrono::steady_clock::now();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        while (SDL_PollEvent(&e)) {}
         SDL_RenderClear(r);
         for (int i = 0; i < sprites; ++i)
-            SDL_RenderCopyExF(r, t, nullptr, &places[std::size_t(i)], double((f * 3 + i * 7) % 360), nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(r, t, nullptr, &places[std::size_t(i)], double((f * 3 + i * 7) % 360), nullptr,
+                              SDL_FLIP_NONE);
         SDL_RenderPresent(r);
         if (f >= 0) total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }

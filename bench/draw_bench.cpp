@@ -7,10 +7,6 @@
 // The renderer is SDL's default unless SDL_RENDER_DRIVER says otherwise; set
 // SDL_RENDER_VSYNC=0 so presents do not wait for the display.
 
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,11 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/Behaviour.h"
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
 #include "platform/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasScaler.h"
@@ -32,6 +29,9 @@
 #include "platform/render/Label.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 
 namespace {
 using namespace platform;

@@ -3,17 +3,17 @@
 //   render_demo [--headless] [--fullscreen] [--size WxH] [--frames N] [--screenshot FILE.png]
 // Windowed it runs until closed, or for N frames when --frames is given.
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/scene/ComponentRegistry.h"
+#include <SDL.h>
+
 #include "platform/Engine.h"
-#include "platform/serialize/SceneLoader.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsSystem.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 
 int main(int argc, char** argv) {
     platform::PlatformConfig config;
@@ -23,18 +23,24 @@ int main(int argc, char** argv) {
     int frames = -1;
     std::string shot;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--headless")) config.headless = true;
-        else if (!std::strcmp(argv[i], "--fullscreen")) config.fullscreen = true;
-        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &config.width, &config.height);
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shot = argv[++i];
+        if (!std::strcmp(argv[i], "--headless"))
+            config.headless = true;
+        else if (!std::strcmp(argv[i], "--fullscreen"))
+            config.fullscreen = true;
+        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &config.width, &config.height);
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
+            shot = argv[++i];
     }
     platform::EngineOptions options;
     options.headless = config.headless;
     options.volatileSettings = true;
     options.dataDir = std::filesystem::temp_directory_path() / "nomvale-render-demo";
-    platform::Engine engine(options, config.headless ? std::unique_ptr<platform::Clock>(std::make_unique<platform::FixedClock>())
-                                                     : std::make_unique<platform::RealClock>());
+    platform::Engine engine(options, config.headless
+                                         ? std::unique_ptr<platform::Clock>(std::make_unique<platform::FixedClock>())
+                                         : std::make_unique<platform::RealClock>());
     std::string error;
     if (!platform::installGraphics(engine, config, error)) {
         std::fprintf(stderr, "render_demo: %s\n", error.c_str());

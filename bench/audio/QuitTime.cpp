@@ -7,8 +7,6 @@
 // Prints the audio driver, the open and quit times in milliseconds, and fails (exit 1)
 // when quitting took 0.5 s or more. Run by bench/run-audio-quit-bench.sh.
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +15,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <SDL.h>
 
 #include "platform/Engine.h"
 #include "platform/PlatformConfig.h"
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     const double quitMs = msSince(quitting);
     std::filesystem::remove_all(dir);
 
-    std::printf("driver=%s device=%s play=%.2fs open=%.1fms quit=%.1fms\n", driver.c_str(),
-                silent ? "none" : "open", playSeconds, openMs, quitMs);
+    std::printf("driver=%s device=%s play=%.2fs open=%.1fms quit=%.1fms\n", driver.c_str(), silent ? "none" : "open",
+                playSeconds, openMs, quitMs);
     return quitMs < 500.0 ? 0 : 1;
 }

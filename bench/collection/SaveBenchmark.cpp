@@ -2,18 +2,17 @@
 // memory (the stream alone) and through the data folder (atomic write with its flush to
 // disk, and the read back).
 
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
 #include "collection/SaveFileFormat.h"
 #include "collection/SaveSystem.h"
-#include "platform/core/Clock.h"
 #include "platform/Engine.h"
+#include "platform/core/Clock.h"
 
 namespace {
 

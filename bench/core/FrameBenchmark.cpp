@@ -2,15 +2,14 @@
 // routines, and the heap allocations it makes in steady state (counted by replacing the
 // global allocator in this program).
 
+#include <filesystem>
+
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
-
-#include <filesystem>
-
-#include "platform/scene/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Behaviour.h"
 
 namespace {
 using namespace platform;

@@ -4,20 +4,19 @@
 // allocate, nor frames on which it moves on (the label reuses its buffer); the
 // frame on which the page is done starts the characters' stop and the arrow's pulse.
 
-#include <benchmark/benchmark.h>
-
-#include "bench/AllocationCounter.h"
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
 #include "platform/Engine.h"
-#include "platform/scene/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
+#include "platform/scene/GameObject.h"
 #include "story/HighlightTextOnTime.h"
 #include "story/effects/PulsingEffect.h"
 #include "story/effects/StoryEffectsContext.h"

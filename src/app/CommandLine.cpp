@@ -38,22 +38,36 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             return true;
         };
         std::string v;
-        if (a == "--headless") headless = true;
-        else if (a == "--fullscreen") fullscreen = true;
-        else if (a == "--fresh") fresh = true;
-        else if (a == "--help" || a == "-h") help = true;
-        else if (a == "--script") { if (!value(script)) return false; }
-        else if (a == "--data-dir") { if (!value(dataDir)) return false; }
-        else if (a == "--scene") { if (!value(scene)) return false; }
-        else if (a == "--content") { if (!value(contentDir)) return false; }
-        else if (a == "--seed") {
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--fullscreen")
+            fullscreen = true;
+        else if (a == "--fresh")
+            fresh = true;
+        else if (a == "--help" || a == "-h")
+            help = true;
+        else if (a == "--script") {
+            if (!value(script)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(dataDir)) return false;
+        } else if (a == "--scene") {
+            if (!value(scene)) return false;
+        } else if (a == "--content") {
+            if (!value(contentDir)) return false;
+        } else if (a == "--seed") {
             std::uint64_t n = 0;
             if (!value(v)) return false;
-            if (!toNumber(v, n)) { error = "--seed needs a whole number, not \"" + v + "\""; return false; }
+            if (!toNumber(v, n)) {
+                error = "--seed needs a whole number, not \"" + v + "\"";
+                return false;
+            }
             seed = n;
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!toNumber(v, frames) || frames < 0) { error = "--frames needs a whole number, not \"" + v + "\""; return false; }
+            if (!toNumber(v, frames) || frames < 0) {
+                error = "--frames needs a whole number, not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--size") {
             if (!value(v)) return false;
             const auto x = v.find('x');

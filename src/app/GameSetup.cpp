@@ -9,24 +9,24 @@
 
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
-#include "platform/automation/AutomationDriver.h"
 #include "platform/Engine.h"
 #include "platform/EngineSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/automation/AutomationDriver.h"
 #include "platform/localization/Localization.h"
 #include "platform/web/UrlOpener.h"
 #include "settings/SettingsComponents.h"
 #include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"
 #include "shell/ShellComponents.h"
+#include "story/StoryComponents.h"
+#include "story/StoryManager.h"
 #include "story/carousel/CarouselComponents.h"
 #include "story/content/ContentLoader.h"
 #include "story/content/ContentProblem.h"
 #include "story/content/ContentSet.h"
 #include "story/effects/EffectsComponents.h"
-#include "story/StoryComponents.h"
-#include "story/StoryManager.h"
 
 namespace Nomvale {
 namespace {
@@ -73,7 +73,8 @@ void StartGame(platform::Engine& engine) {
     const ContentSet* content = GameContent(engine);
     if (!content) return;
     if (SoundManager* sound = SoundManager::inst.get()) sound->UseContent(*content);
-    if (auto* stories = Utils::ManagerFactory::Get<StoryManager::StoryManager>()) stories->storyData = &content->storyData;
+    if (auto* stories = Utils::ManagerFactory::Get<StoryManager::StoryManager>())
+        stories->storyData = &content->storyData;
 }
 
 void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& engine) {

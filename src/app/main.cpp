@@ -3,19 +3,19 @@
 // automation script). Exit status: 0 done, 1 the device or a script failed, 2 bad
 // arguments, content or scene.
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include <SDL.h>
+
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
-#include "platform/automation/AutomationDriver.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/Platform.h"
+#include "platform/automation/AutomationDriver.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/serialize/SceneLoader.h"
 
 namespace {
@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
     if (cl.fresh) forgetSavedState(platform::Engine::dataFolderFor(options));
 
     std::unique_ptr<platform::Clock> clock;
-    if (cl.headless) clock = std::make_unique<platform::FixedClock>();
-    else clock = std::make_unique<platform::RealClock>();
+    if (cl.headless)
+        clock = std::make_unique<platform::FixedClock>();
+    else
+        clock = std::make_unique<platform::RealClock>();
     platform::Engine engine(options, std::move(clock));
 
     platform::PlatformConfig config;
@@ -93,7 +95,8 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
 
-    if (cl.headless && cl.frames < 0) platform::Log::Warning("Headless run without --script or --frames: running 1 frame");
+    if (cl.headless && cl.frames < 0)
+        platform::Log::Warning("Headless run without --script or --frames: running 1 frame");
     const int limit = cl.frames >= 0 ? cl.frames : (cl.headless ? 1 : -1);
     for (int frames = 0; !engine.quitRequested() && (limit < 0 || frames < limit); ++frames) engine.step();
     return 0;

@@ -6,8 +6,8 @@
 #include "audio/SpokenLanguage.h"
 #include "audio/StoryPosition.h"
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Log.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "story/content/ContentConventions.h"
 
 namespace Nomvale {
@@ -69,11 +69,20 @@ void SoundManager::PlaySfx(SoundType type) {
     if (!isSoundEnabled()) return;
     const platform::AudioClip* clip = nullptr;
     switch (type) {
-        case SoundType::Water: clip = soundData.water; break;
-        case SoundType::ButtonClick: clip = soundData.buttonClick; break;
-        case SoundType::Eating: clip = soundData.hippoEatingSound; break;
-        case SoundType::BeepStorySelection: clip = soundData.BeepStorySelection; break;
-        default: return;
+        case SoundType::Water:
+            clip = soundData.water;
+            break;
+        case SoundType::ButtonClick:
+            clip = soundData.buttonClick;
+            break;
+        case SoundType::Eating:
+            clip = soundData.hippoEatingSound;
+            break;
+        case SoundType::BeepStorySelection:
+            clip = soundData.BeepStorySelection;
+            break;
+        default:
+            return;
     }
     if (platform::AudioSource* sfx = sfxSource.get()) sfx->PlayOneShot(clip);
 }
@@ -90,8 +99,11 @@ void SoundManager::PlayBGSound(SoundType type) {
             if (playing && bg->clip() == soundData.storyBg) return;
             clip = soundData.storyBg;
             break;
-        case SoundType::BG: clip = soundData.musicBg; break;
-        default: return;
+        case SoundType::BG:
+            clip = soundData.musicBg;
+            break;
+        default:
+            return;
     }
     if (!bg) return;
     bg->setClip(clip);
@@ -189,7 +201,8 @@ void SoundManager::PlayStorySound(GameSounds soundEnum, int storyNO, int pageNO)
         case GameSounds::BalancedMeal: {
             CancelInvoke(kSecondClipCall);
             const StoryWiseSoundData* story = Story(at.story);
-            const std::vector<const platform::AudioClip*>* intro = story ? &story->balancedMealSoundData.introVo : nullptr;
+            const std::vector<const platform::AudioClip*>* intro =
+                story ? &story->balancedMealSoundData.introVo : nullptr;
             const platform::AudioClip* first = (intro && !intro->empty()) ? (*intro)[0] : nullptr;
             PlayVoiceOnce(first);
             speaking = LengthOf(first);
@@ -197,7 +210,8 @@ void SoundManager::PlayStorySound(GameSounds soundEnum, int storyNO, int pageNO)
             mpl = true;
             break;
         }
-        default: return;
+        default:
+            return;
     }
     if (onHippospeking.HasSubscribers()) {
         onHippospeking.Raise(true, speaking);
@@ -217,7 +231,8 @@ void SoundManager::PlayMarbleVO(const platform::AudioClip* clip, int delay) {
     PlayMarbleVOAfter(this, clip, delay);
 }
 
-platform::Task SoundManager::PlayClipAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip, int delay) {
+platform::Task SoundManager::PlayClipAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip,
+                                           int delay) {
     if (delay > 0) co_await platform::DelayMs(delay);
     SoundManager* m = self.get();
     if (!m || !m->isVocalEnabled()) co_return;
@@ -230,7 +245,8 @@ platform::Task SoundManager::PlayMarbleVOAfter(platform::Ref<SoundManager> self,
     SoundManager* m = self.get();
     if (!m || !m->isVocalEnabled()) co_return;
     if (platform::AudioSource* sfx = m->sfxSource.get()) sfx->PlayOneShot(clip);
-    if (platform::AudioSource* vocal = m->vocalSource.get(); vocal && vocal->isPlaying()) vocal->setVolume(m->lowerVolume);
+    if (platform::AudioSource* vocal = m->vocalSource.get(); vocal && vocal->isPlaying())
+        vocal->setVolume(m->lowerVolume);
 
     co_await platform::DelayMs(static_cast<int>(clip->lengthSeconds * 1000.0f));
     for (int i = 1; i <= 250; i += 5) {

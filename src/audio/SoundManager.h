@@ -25,11 +25,11 @@
 #include <string_view>
 
 #include "platform/assets/AudioClip.h"
-#include "platform/scene/Behaviour.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/schedule/Task.h"
-#include "platform/audio/AudioSource.h"
 #include "story/content/ContentSet.h"
 #include "story/content/FoodInfoSoundData.h"
 #include "story/content/GameSounds.h"
@@ -61,7 +61,8 @@ public:
     // Takes the content records (which must outlive the manager): soundData is copied,
     // soundObject and foodInfoData point into `content`.
     void UseContent(const ContentSet& content);
-    void UseContent(const StorySoundData& fixedClips, const StorySoundObject* stories, const FoodInfoSoundData* foodInfo);
+    void UseContent(const StorySoundData& fixedClips, const StorySoundObject* stories,
+                    const FoodInfoSoundData* foodInfo);
 
     // The "Sound" and "Vocal" settings.
     bool isSoundEnabled() const;
@@ -108,7 +109,8 @@ public:
 
 private:
     static platform::Task PlayClipAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip, int delay);
-    static platform::Task PlayMarbleVOAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip, int delay);
+    static platform::Task PlayMarbleVOAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip,
+                                            int delay);
     // The record of a story and game page, or nullptr (with a warning) when there is none.
     const StoryWiseSoundData* Story(int story) const;
     const GameSoundData* Page(int story, int page) const;

@@ -241,10 +241,17 @@ CollectedMarbleList readList(Reader& r, std::int32_t listId) {
         }
         std::int64_t run = 0;
         switch (record) {
-            case ObjectNull: run = 1; break;
-            case ObjectNullMultiple256: run = r.byte(); break;
-            case ObjectNullMultiple: run = r.int32(); break;
-            default: r.refuse("name past the count");
+            case ObjectNull:
+                run = 1;
+                break;
+            case ObjectNullMultiple256:
+                run = r.byte();
+                break;
+            case ObjectNullMultiple:
+                run = r.int32();
+                break;
+            default:
+                r.refuse("name past the count");
         }
         if (run < 1 || run > capacity - slot) r.refuse("empty-slot run does not fit the slots");
         slot += run;

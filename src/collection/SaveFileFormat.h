@@ -7,9 +7,9 @@
 // the input holds, never recurses, and reports why a stream was refused.
 // Pure functions on memory; no files, no logging.
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 
 #include "collection/SaveData.h"
 

@@ -1,8 +1,8 @@
 #include "platform/Engine.h"
 
-#include <SDL.h>
-
 #include <stdexcept>
+
+#include <SDL.h>
 
 #include "platform/core/Log.h"
 

@@ -16,16 +16,16 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/assets/AssetStore.h"
-#include "platform/schedule/AsyncScheduler.h"
-#include "platform/core/Clock.h"
-#include "platform/schedule/DelayedCalls.h"
 #include "platform/EngineSystem.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Random.h"
-#include "platform/schedule/RoutineScheduler.h"
-#include "platform/scene/Scene.h"
-#include "platform/storage/SettingsStore.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/schedule/AsyncScheduler.h"
+#include "platform/schedule/DelayedCalls.h"
+#include "platform/schedule/RoutineScheduler.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenManager.h"
 
 namespace platform {

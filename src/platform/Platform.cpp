@@ -1,13 +1,13 @@
 #include "platform/Platform.h"
 
 #include "platform/Engine.h"
-#include "platform/scene/PersistentCall.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/input/InstallInput.h"
 #include "platform/localization/Localization.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/PersistentCall.h"
 #include "platform/skeletal/SkeletalSystem.h"
-#include "platform/input/InstallInput.h"
 #include "platform/web/Web.h"
 
 namespace platform {

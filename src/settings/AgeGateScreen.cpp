@@ -4,9 +4,9 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "settings/GrownUpSettings.h"
 #include "shell/PanelManager.h"
 #include "story/content/SoundType.h"

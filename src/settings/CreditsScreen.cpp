@@ -1,13 +1,14 @@
 #include "settings/CreditsScreen.h"
 
 #include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Log.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/render/Label.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "settings/LocalizationService.h"
 #include "shell/PanelManager.h"
 
@@ -53,9 +54,9 @@ std::vector<CreditsScreen::Entry> CreditsScreen::Parse(std::string_view text, st
         const nlohmann::json& e = doc[i];
         Entry entry;
         bool ok = e.is_object();
-        for (auto [name, field] : {std::pair{"asset", &entry.asset}, std::pair{"source", &entry.source},
-                                   std::pair{"author", &entry.author}, std::pair{"licence", &entry.licence},
-                                   std::pair{"url", &entry.url}}) {
+        for (auto [name, field] :
+             {std::pair{"asset", &entry.asset}, std::pair{"source", &entry.source}, std::pair{"author", &entry.author},
+              std::pair{"licence", &entry.licence}, std::pair{"url", &entry.url}}) {
             if (!ok) break;
             const auto it = e.find(name);
             if (it == e.end() || !it->is_string() || it->get<std::string>().empty()) {
@@ -67,7 +68,8 @@ std::vector<CreditsScreen::Entry> CreditsScreen::Parse(std::string_view text, st
             }
         }
         if (!e.is_object())
-            platform::Log::Error(std::string(file) + ": credit " + std::to_string(i) + " is not an object; it is left out");
+            platform::Log::Error(std::string(file) + ": credit " + std::to_string(i) +
+                                 " is not an object; it is left out");
         if (ok) entries.push_back(std::move(entry));
     }
     return entries;

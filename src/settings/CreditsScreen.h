@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
-#include "platform/core/Object.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/core/Object.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "shell/Panel.h"
 

@@ -62,7 +62,8 @@ Language LocalizationService::CurrentLanguage() const {
 
 bool LocalizationService::LanguageCanBeVoiced() const { return CurrentLanguage() == Language::English; }
 
-std::string LocalizationService::GetLocalizedString(std::string_view tableName, std::string_view localizationKey) const {
+std::string LocalizationService::GetLocalizedString(std::string_view tableName,
+                                                    std::string_view localizationKey) const {
     platform::Localization* localization = Platform();
     return localization ? localization->getString(tableName, localizationKey) : std::string();
 }
@@ -86,7 +87,8 @@ void LocalizationService::ChangeLanguage(std::string_view languageIdentifier) {
 std::string LocalizationService::GetKey(std::string_view tableName, std::string_view localizationKey) const {
     platform::Localization& localization = *Platform();
     for (const platform::Locale& locale : localization.availableLocales())
-        if (locale.code() == kKeyLocaleCode) return localization.getString(tableName, localizationKey, locale.identifier);
+        if (locale.code() == kKeyLocaleCode)
+            return localization.getString(tableName, localizationKey, locale.identifier);
     throw std::runtime_error("no available locale has the code \"key\"");
 }
 
@@ -111,9 +113,9 @@ void LocalizationService::FillCache(const platform::TableLoad& load) {
                 }
                 const auto [it, added] = _cacheByKeyEntry.try_emplace(std::move(key), StringRef{table->name(), entry});
                 if (!added)
-                    platform::Log::Error("LocalizationService: the readable key \"" + it->first + "\" of " + table->name() +
-                                         "/" + entry + " is already used by " + it->second.TableName + "/" +
-                                         it->second.EntryKey + "; the later entry is left out of the key cache");
+                    platform::Log::Error("LocalizationService: the readable key \"" + it->first + "\" of " +
+                                         table->name() + "/" + entry + " is already used by " + it->second.TableName +
+                                         "/" + it->second.EntryKey + "; the later entry is left out of the key cache");
             }
         }
     } catch (const std::exception& e) {

@@ -24,11 +24,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/localization/Locale.h"
 #include "platform/localization/TableLoad.h"
+#include "platform/scene/Behaviour.h"
 #include "settings/Language.h"
 #include "settings/StringRef.h"
 
@@ -87,7 +87,7 @@ private:
     static platform::Ref<LocalizationService> instance_;
     std::map<std::string, StringRef, IgnoreCaseLess> _cacheByKeyEntry;
     bool cacheBuilt_ = false;
-    platform::TableLoad load_;  // the table request while the cache is being built
+    platform::TableLoad load_;                      // the table request while the cache is being built
     platform::Localization* subscribed_ = nullptr;  // the engine's system, which outlives the scene
 };
 

@@ -1,10 +1,10 @@
 #include "settings/LocalizedLabel.h"
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace Localization {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/Component.h"
 #include "platform/localization/Locale.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Localization;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Log.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/web/Web.h"
 #include "settings/FeedbackScreen.h"
 #include "settings/GrownUpSettings.h"

@@ -9,8 +9,8 @@
 
 #include <string_view>
 
-#include "platform/scene/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "shell/Panel.h"
 

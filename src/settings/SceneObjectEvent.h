@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/PersistentCall.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace Nomvale::UI::AgeGate {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Image.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "settings/AgeGateScreen.h"
 #include "settings/CreditsScreen.h"
 #include "settings/LocalizationService.h"
@@ -138,8 +138,12 @@ void SettingScreen::OnLanguageButton() {
         return;
     }
     switch (service->CurrentLanguage()) {
-        case Localization::Language::English: service->ChangeLanguage("fr"); break;
-        case Localization::Language::French: service->ChangeLanguage("en"); break;
+        case Localization::Language::English:
+            service->ChangeLanguage("fr");
+            break;
+        case Localization::Language::French:
+            service->ChangeLanguage("en");
+            break;
     }
     UpdateSettingsText();
 }

@@ -17,8 +17,8 @@
 
 #include <string_view>
 
-#include "platform/core/Object.h"
 #include "platform/assets/Sprite.h"
+#include "platform/core/Object.h"
 #include "platform/render/Label.h"
 #include "platform/ui/Button.h"
 #include "shell/Panel.h"

@@ -25,9 +25,10 @@ void RegisterSettingsComponents() {
     registry.add<UI::Feedback::FeedbackScreen>("FeedbackScreen");
     registry.add<WebViewController>("WebViewController");
 
-    platform::CallableMethods::add("ParentsPageScreen.GotSceneObject", [](platform::Component& c, platform::GameObject* game) {
-        static_cast<UI::ParentsPage::ParentsPageScreen&>(c).GotSceneObject(game);
-    });
+    platform::CallableMethods::add("ParentsPageScreen.GotSceneObject",
+                                   [](platform::Component& c, platform::GameObject* game) {
+                                       static_cast<UI::ParentsPage::ParentsPageScreen&>(c).GotSceneObject(game);
+                                   });
     platform::CallableMethods::add<WebViewController>("WebViewController.ShowWebView", &WebViewController::ShowWebView);
     platform::CallableMethods::add<WebViewController>("WebViewController.HideWebView", &WebViewController::HideWebView);
     // Opens the settings screen from an authored control (pushes it on the stack).

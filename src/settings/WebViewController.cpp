@@ -1,8 +1,8 @@
 #include "settings/WebViewController.h"
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Log.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "settings/GrownUpSettings.h"
 #include "shell/HomeScreen.h"
 #include "shell/PanelManager.h"

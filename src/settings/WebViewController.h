@@ -18,9 +18,9 @@
 
 #include <string_view>
 
-#include "platform/scene/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"

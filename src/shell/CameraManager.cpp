@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/serialize/FieldVisitor.h"
 
 void CameraManager::visitFields(platform::FieldVisitor& v) {
     v("horizontalResolution", horizontalResolution);

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Behaviour.h"
 #include "shell/IDeviceBackListener.h"
 
 namespace Nomvale::UI {

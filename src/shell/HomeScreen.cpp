@@ -4,9 +4,9 @@
 
 #include "audio/SoundManager.h"
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/scene/PersistentCall.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/web/Web.h"
 #include "settings/AgeGateScreen.h"
@@ -14,8 +14,8 @@
 #include "settings/SettingScreen.h"
 #include "settings/WebViewController.h"
 #include "shell/PanelManager.h"
-#include "story/content/SoundType.h"
 #include "story/carousel/StorySelectionScreen.h"
+#include "story/content/SoundType.h"
 
 namespace Nomvale::UI::Home {
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Object.h"
 #include "platform/assets/Sprite.h"
+#include "platform/core/Object.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "shell/Panel.h"

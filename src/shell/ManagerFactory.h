@@ -15,10 +15,10 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "platform/scene/Component.h"
 #include "platform/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace Nomvale::Utils {
 

@@ -2,10 +2,10 @@
 
 #include <typeinfo>
 
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
-#include "platform/core/Log.h"
 #include "audio/SoundManager.h"
+#include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "shell/PanelManager.h"
 #include "story/content/SoundType.h"
 

@@ -20,9 +20,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/render/Canvas.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/ui/Button.h"
 #include "shell/IPanelData.h"
 

@@ -1,9 +1,9 @@
 #include "shell/PanelManager.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
+
+#include <cxxabi.h>
 
 #include "platform/core/Log.h"
 #include "shell/ManagerFactory.h"

@@ -30,8 +30,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Behaviour.h"
 #include "shell/DeviceBackManager.h"
 #include "shell/IDeviceBackListener.h"
 #include "shell/IPanelData.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "shell/TickTimer.h"
 
 namespace Nomvale::Utils {

@@ -13,11 +13,11 @@
 
 #include <string_view>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/scene/Transform.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Label.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Transform.h"
 
 namespace Nomvale::Utils {
 

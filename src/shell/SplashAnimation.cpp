@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/tween/TweenManager.h"
 
 namespace Nomvale::UI::Splash {
@@ -21,8 +21,8 @@ platform::Color WithAlpha(platform::Color c, float alpha) {
 platform::Tween FadeTo(platform::Graphic& graphic, float alpha, float seconds) {
     platform::Graphic* g = &graphic;
     return platform::Engine::current().tweens().To<platform::Color>(
-        graphic, [g] { return g->color(); }, [g](platform::Color c) { g->setColor(c); }, WithAlpha(graphic.color(), alpha),
-        seconds);
+        graphic, [g] { return g->color(); }, [g](platform::Color c) { g->setColor(c); },
+        WithAlpha(graphic.color(), alpha), seconds);
 }
 
 }  // namespace

@@ -14,11 +14,11 @@
 #include <string_view>
 
 #include "platform/assets/AudioClip.h"
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Image.h"
 #include "platform/render/Label.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/skeletal/SkeletonGraphic.h"
 
 namespace Nomvale::UI::Splash {

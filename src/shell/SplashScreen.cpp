@@ -1,7 +1,7 @@
 #include "shell/SplashScreen.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "shell/HomeScreen.h"
 #include "shell/PanelManager.h"
 #include "shell/SplashAnimation.h"

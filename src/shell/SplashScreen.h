@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/scene/PersistentCall.h"
-#include "platform/schedule/Routine.h"
-#include "platform/scene/Transform.h"
 #include "platform/render/Image.h"
+#include "platform/scene/PersistentCall.h"
+#include "platform/scene/Transform.h"
+#include "platform/schedule/Routine.h"
 #include "shell/Panel.h"
 
 namespace Nomvale::UI::Splash {

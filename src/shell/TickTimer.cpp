@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/AppLifecycle.h"
+#include "platform/core/Log.h"
 
 namespace Nomvale::Utils {
 

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/schedule/Routine.h"
 
 namespace Nomvale::Utils {
@@ -30,7 +30,7 @@ public:
 
     std::string_view typeName() const override { return "TickTimer"; }
 
-    float tickTimer = 0;          // game seconds towards the next tick, plus background credit
+    float tickTimer = 0;  // game seconds towards the next tick, plus background credit
     bool isInBg = false;
     std::int32_t counterValue = 0;  // whole seconds counted since start or the last return
     std::int32_t focusCounter = 0;

@@ -1,7 +1,7 @@
 #include "shell/TnDScreen.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Log.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "shell/HomeScreen.h"
 #include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
-#include "story/content/WordTimingFile.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "platform/skeletal/SkeletonGraphic.h"
+#include "story/content/WordTimingFile.h"
 #include "story/effects/PulsingEffect.h"
 #include "story/effects/StoryEffectsContext.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/scene/Behaviour.h"
 
 namespace platform {
 class GameObject;

@@ -4,12 +4,12 @@
 
 #include "audio/SoundManager.h"
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "shell/TickTimer.h"
-#include "story/content/SoundType.h"
 #include "story/StoryManager.h"
+#include "story/content/SoundType.h"
 
 namespace Nomvale::UI::Story {
 

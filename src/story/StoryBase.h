@@ -62,8 +62,8 @@ public:
     platform::Ref<platform::Button> previousButton;
     std::vector<StoryAction> actions1;
     platform::Ref<HighlightTextOnTime> textSyncer;
-    float t = 0;                 // seconds
-    float nextTrigerTime = 0;    // seconds
+    float t = 0;               // seconds
+    float nextTrigerTime = 0;  // seconds
     std::vector<SkeletonAnimData> skeletonAnimDatas;
     platform::Ref<platform::GameObject> nextIcon;
 

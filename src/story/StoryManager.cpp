@@ -6,16 +6,16 @@
 #include "audio/SoundManager.h"
 #include "collection/SaveData.h"
 #include "collection/SaveSystem.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/ui/Button.h"
 #include "shell/DeviceBackManager.h"
 #include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"
+#include "story/StoryBase.h"
 #include "story/content/GameSounds.h"
 #include "story/content/SoundType.h"
-#include "story/StoryBase.h"
 
 namespace Nomvale::StoryManager {
 
@@ -80,7 +80,8 @@ void StoryManager::LoadCollcetedMarbles() {
 
 bool StoryManager::OnDeviceBack() {
     platform::GameObject* page = CurrentPage();
-    const UI::Story::StoryBase* base = page && page->activeInHierarchy() ? page->getComponent<UI::Story::StoryBase>() : nullptr;
+    const UI::Story::StoryBase* base =
+        page && page->activeInHierarchy() ? page->getComponent<UI::Story::StoryBase>() : nullptr;
     platform::Button* home = base ? base->homeButton.get() : nullptr;
     if (!home) return false;
     home->onClick().Raise();
@@ -98,7 +99,8 @@ void StoryManager::SetCurrentPageActive(bool active) {
     if (platform::GameObject* page = CurrentPage())
         page->setActive(active);
     else
-        platform::Log::Warning("StoryManager: story " + std::to_string(storyNO) + " has no page " + std::to_string(pageNO));
+        platform::Log::Warning("StoryManager: story " + std::to_string(storyNO) + " has no page " +
+                               std::to_string(pageNO));
 }
 
 void StoryManager::SetMusicVolume(float volume) {
@@ -109,7 +111,8 @@ void StoryManager::SetMusicVolume(float volume) {
 void StoryManager::OpenStory(int i) {
     if (SoundManager* sound = SoundManager::inst.get()) sound->PlayBGSound(SoundType::StoryBg);
     if (CurrentPage()) SetCurrentPageActive(false);
-    if (std::optional<std::type_index> selection = SelectionScreenClass()) UI::PanelManager::HidePanel(*selection, false);
+    if (std::optional<std::type_index> selection = SelectionScreenClass())
+        UI::PanelManager::HidePanel(*selection, false);
     storyNO = i;
     pageNO = 0;
     OpenStoryPage();

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "collection/CollectedMarbleList.h"
+#include "platform/core/Object.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
-#include "platform/core/Object.h"
 #include "platform/schedule/Task.h"
 #include "shell/IDeviceBackListener.h"
 #include "story/content/StoryDataObject.h"

@@ -2,8 +2,6 @@
 // time per word of the text however the text writes numbers and punctuation, and the clip
 // is sound, not silence, within full scale.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
 #include "story/content/WordTimingFile.h"
@@ -26,10 +25,12 @@ TEST(NarrateTool, OneStopTimePerTextWordAndAnAudibleClip) {
     if (!fs::exists(tool)) GTEST_SKIP() << "nomvale-author not built";
     const fs::path dir = fs::temp_directory_path() / "nomvale-tests" / "narrate";
     fs::create_directories(dir);
-    const std::string text = "Poppy ate 21 grapes \xE2\x80\x94 yum! \xE2\x80\x9CWow,\xE2\x80\x9D said Mr. Hippo\xE2\x80\xA6 "
-                             "it\xE2\x80\x99s the 3rd  plate, 1,000 peas. -";
-    const std::string command = "'" + tool.string() + "' narrate '" + text + "' '" + (dir / "line.ogg").string() + "' '" +
-                                (dir / "line.json").string() + "' >/dev/null 2>'" + (dir / "stderr.txt").string() + "'";
+    const std::string text =
+        "Poppy ate 21 grapes \xE2\x80\x94 yum! \xE2\x80\x9CWow,\xE2\x80\x9D said Mr. Hippo\xE2\x80\xA6 "
+        "it\xE2\x80\x99s the 3rd  plate, 1,000 peas. -";
+    const std::string command = "'" + tool.string() + "' narrate '" + text + "' '" + (dir / "line.ogg").string() +
+                                "' '" + (dir / "line.json").string() + "' >/dev/null 2>'" +
+                                (dir / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());
     std::ifstream err(dir / "stderr.txt");
     const std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());

@@ -2,28 +2,28 @@
 // story narration and mini-game voice-overs by story and page, the plate game's delayed
 // second clip, and the ducking of the narration under marble voice-overs.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/serialize/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ void WriteWav(const fs::path& file, double seconds) {
 // story opens its plate game with two clips, the other pages with one.
 std::vector<std::pair<std::string, double>> ClipList() {
     std::vector<std::pair<std::string, double>> list = {
-        {"water", 0.5},   {"click", 0.5},      {"eating", 0.5}, {"beep", 0.5},
-        {"storyBg", 3.0}, {"musicBg", 3.0},    {"marble", 0.5}, {"line", 0.5},
+        {"water", 0.5},   {"click", 0.5},   {"eating", 0.5}, {"beep", 0.5},
+        {"storyBg", 3.0}, {"musicBg", 3.0}, {"marble", 0.5}, {"line", 0.5},
     };
     for (int s = 0; s < 4; ++s) {
         const std::string story = "s" + std::to_string(s);
@@ -82,7 +82,9 @@ std::vector<std::pair<std::string, double>> ClipList() {
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    static fs::path ContentDir() { return fs::temp_directory_path() / ("nomvale-sound-test-" + std::to_string(::getpid())); }
+    static fs::path ContentDir() {
+        return fs::temp_directory_path() / ("nomvale-sound-test-" + std::to_string(::getpid()));
+    }
 
     static void SetUpTestSuite() {
         fs::create_directories(ContentDir() / "audio");
@@ -112,19 +114,18 @@ protected:
     // stored before it is created.
     SoundManager& Build(std::vector<std::pair<std::string, float>> settings = {{"Sound", 1}, {"Vocal", 1}}) {
         for (const auto& [key, value] : settings) engine->settings().SetFloat(key, value);
-        const nlohmann::json scene = {
-            {"objects",
-             {{{"name", "Sound"},
-               {"components",
-                {{{"type", "SoundManager"},
-                  {"vocalSource", "Sound/Voice"},
-                  {"bgSource", "Sound/Music"},
-                  {"sfxSource", "Sound/Effects"},
-                  {"lowerVolume", 0.2}}}},
-               {"children",
-                {{{"name", "Voice"}, {"components", {{{"type", "AudioSource"}}}}},
-                 {{"name", "Music"}, {"components", {{{"type", "AudioSource"}}}}},
-                 {{"name", "Effects"}, {"components", {{{"type", "AudioSource"}}}}}}}}}}};
+        const nlohmann::json scene = {{"objects",
+                                       {{{"name", "Sound"},
+                                         {"components",
+                                          {{{"type", "SoundManager"},
+                                            {"vocalSource", "Sound/Voice"},
+                                            {"bgSource", "Sound/Music"},
+                                            {"sfxSource", "Sound/Effects"},
+                                            {"lowerVolume", 0.2}}}},
+                                         {"children",
+                                          {{{"name", "Voice"}, {"components", {{{"type", "AudioSource"}}}}},
+                                           {{"name", "Music"}, {"components", {{{"type", "AudioSource"}}}}},
+                                           {{"name", "Effects"}, {"components", {{{"type", "AudioSource"}}}}}}}}}}};
         platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
         EXPECT_TRUE(loader.loadDocument(scene, "sound-test")) << (loader.errors().empty() ? "" : loader.errors()[0]);
         SoundManager* m = SoundManager::inst.get();
@@ -181,7 +182,8 @@ protected:
     void SelectLanguage(const char* code) {
         auto* localization = engine->system<platform::Localization>();
         if (!localization)
-            localization = &engine->addSystem(std::make_unique<platform::Localization>(*engine, platform::LocalizationOptions{}));
+            localization =
+                &engine->addSystem(std::make_unique<platform::Localization>(*engine, platform::LocalizationOptions{}));
         ASSERT_TRUE(localization->setSelectedLocale(*localization->findLocale(platform::LocaleIdentifier(code))));
     }
 
@@ -217,10 +219,10 @@ TEST_F(SoundManagerTest, OnlyAMissingSoundKeyCountsAsFirstRun) {
 TEST_F(SoundManagerTest, EffectsByTypeNeedTheSoundSetting) {
     SoundManager& m = Build();
     const std::vector<std::pair<SoundType, std::vector<std::string>>> cases = {
-        {SoundType::Water, {"water"}},    {SoundType::ButtonClick, {"click"}},
-        {SoundType::Eating, {"eating"}},  {SoundType::BeepStorySelection, {"beep"}},
-        {SoundType::none, {}},            {SoundType::BG, {}},
-        {SoundType::StoryBg, {}},         {SoundType::StoryBG, {}},
+        {SoundType::Water, {"water"}},   {SoundType::ButtonClick, {"click"}},
+        {SoundType::Eating, {"eating"}}, {SoundType::BeepStorySelection, {"beep"}},
+        {SoundType::none, {}},           {SoundType::BG, {}},
+        {SoundType::StoryBg, {}},        {SoundType::StoryBG, {}},
     };
     for (const auto& [type, expected] : cases) {
         Effects().Stop();
@@ -279,13 +281,17 @@ TEST_F(SoundManagerTest, MusicLoopsAndIsNotRestartedForTheSameType) {
 TEST_F(SoundManagerTest, NarrationOfEachPageAndTheClosingPage) {
     SoundManager& m = Build();
     const std::vector<std::pair<std::pair<int, int>, std::string>> cases = {
-        {{0, 0}, "s0p0vocal"}, {{2, 1}, "s2p1vocal"}, {{3, 3}, "s3p3vocal"}, {{1, 4}, "s1thanks"},
+        {{0, 0}, "s0p0vocal"},
+        {{2, 1}, "s2p1vocal"},
+        {{3, 3}, "s3p3vocal"},
+        {{1, 4}, "s1thanks"},
     };
     for (const auto& [at, expected] : cases) {
         m.PlayStorySound(at.first, at.second);
-        EXPECT_EQ(Playing(Voice()), std::vector<std::string>{expected}) << "story " << at.first << " page " << at.second;
-        EXPECT_TRUE(platform::Log::Contains("Story sound : " + std::to_string(at.first) + " Page : " +
-                                            std::to_string(at.second)));
+        EXPECT_EQ(Playing(Voice()), std::vector<std::string>{expected})
+            << "story " << at.first << " page " << at.second;
+        EXPECT_TRUE(platform::Log::Contains("Story sound : " + std::to_string(at.first) +
+                                            " Page : " + std::to_string(at.second)));
     }
     // A story without a record stops the narration and plays nothing.
     m.PlayStorySound(7, 0);
@@ -309,7 +315,8 @@ TEST_F(SoundManagerTest, MiniGameVoiceOversFollowTheStoryManagersPosition) {
     };
     for (const auto& [at, expected] : cases) {
         m.PlayStorySound(GameSounds::GobbleSession, at.first, at.second);
-        EXPECT_EQ(Playing(Voice()), std::vector<std::string>{expected}) << "story " << at.first << " page " << at.second;
+        EXPECT_EQ(Playing(Voice()), std::vector<std::string>{expected})
+            << "story " << at.first << " page " << at.second;
     }
     m.PlayStorySound(GameSounds::BalancedMeal, 3, 0);
     EXPECT_EQ(Playing(Voice()), std::vector<std::string>{"s2intro"});
@@ -319,7 +326,9 @@ TEST_F(SoundManagerTest, MiniGameVoiceOversFollowTheStoryManagersPosition) {
 TEST_F(SoundManagerTest, PlateGameInstructionTellsTheHippoAndPlaysTheSecondClipLater) {
     SoundManager& m = Build();
     std::vector<std::pair<bool, float>> told;
-    SoundManager::onHippospeking.Add(&told, [&told](bool speaking, float seconds) { told.push_back({speaking, seconds}); });
+    SoundManager::onHippospeking.Add(&told, [&told](bool speaking, float seconds) {
+        told.push_back({speaking, seconds});
+    });
 
     m.PlayStorySound(GameSounds::MyPlateLearning, 1, 1);  // game page 0: two clips, 1 s and 0.5 s
     EXPECT_EQ(told, (std::vector<std::pair<bool, float>>{{true, 1.5f}}));
@@ -383,7 +392,7 @@ TEST_F(SoundManagerTest, MarbleVoiceOverDucksTheNarrationThenRampsItBack) {
     SoundManager& m = Build();
     const float lower = 0.2f;
     const float rampEnd = lower + (1 - lower) / 250.0f * 246.0f;  // lower + (1 - lower) * 0.984
-    m.PlayStorySound(0, 0);  // 2 s of narration
+    m.PlayStorySound(0, 0);                                       // 2 s of narration
     m.PlayMarbleVO(Clip("marble"), 100);
     EXPECT_TRUE(platform::Log::Contains("Playing marble vo : marble, Len : 0.5"));
     EXPECT_FALSE(Effects().isPlaying()) << "waits its delay";

@@ -2,14 +2,14 @@
 // (tools/savefixtures/): the same names give the same bytes, a loaded list saved again
 // gives the file back, and anything but that record is refused without harm.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "collection/SaveFileFormat.h"
 
@@ -152,12 +152,20 @@ TEST(SaveFileFormat, RefusesOtherContent) {
         {"another library", patched(three, "Assembly-CSharp", "Assembly-CSharq")},
         {"another member", patched(three, "collectedMarble", "collectedMarbla")},
         {"member of another type", patched(three, "List`1", "Lisp`1")},
-        {"list record of another type", patched(three, list + "\x7fSystem.Collections.Generic.List",
-                                                list + "\x7fSystem.Collections.Generic.Lisp")},
+        {"list record of another type",
+         patched(three, list + "\x7fSystem.Collections.Generic.List", list + "\x7fSystem.Collections.Generic.Lisp")},
         {"another format version", patched(three, "\xff\xff\xff\xff\x01"s, "\xff\xff\xff\xff\x02"s)},
         {"reference to a missing list", patched(three, "\x09\x03"s, "\x09\x07"s)},
-        {"string length beyond the file", patched(three, "\x05" "apple", "\xff\xff\xff\x7f" "apple")},
-        {"string length of five bytes", patched(three, "\x05" "apple", "\xff\xff\xff\xff\x0f" "apple")},
+        {"string length beyond the file", patched(three,
+                                                  "\x05"
+                                                  "apple",
+                                                  "\xff\xff\xff\x7f"
+                                                  "apple")},
+        {"string length of five bytes", patched(three,
+                                                "\x05"
+                                                "apple",
+                                                "\xff\xff\xff\xff\x0f"
+                                                "apple")},
         {"slot count beyond the file", patched(three, slots, "\x11\x04\x00\x00\x00\xff\xff\xff\x7f"s)},
         {"negative slot count", patched(three, slots, "\x11\x04\x00\x00\x00\xff\xff\xff\xff"s)},
         {"name count beyond the slots", patched(three, counts, "\x09\x04\x00\x00\x00\x05\x00\x00\x00"s)},
@@ -177,9 +185,7 @@ TEST(SaveFileFormat, RefusesOtherContent) {
 }
 
 TEST(CollectedMarbleList, GrowsAndCountsLikeTheRuntimeList) {
-    const struct {
-        int adds, capacity;
-    } cases[] = {{0, 0}, {1, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 16}, {1000, 1024}};
+    const struct { int adds, capacity; } cases[] = {{0, 0}, {1, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 16}, {1000, 1024}};
     for (const auto& c : cases) {
         const CollectedMarbleList list = added(numbered(c.adds));
         EXPECT_EQ(list.capacity(), c.capacity) << c.adds << " adds";

@@ -2,10 +2,6 @@
 // that leave the collection alone, failed writes that keep the previous file, and the
 // merge that keeps names collected since the last save.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "collection/SaveSystem.h"
-#include "platform/core/Clock.h"
 #include "platform/Engine.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 
 namespace NomvaleTest {
@@ -77,7 +76,9 @@ TEST_F(SaveSystemTest, RoundTripsInTheDataFolder) {
     EXPECT_EQ(SaveSystem::LoadData(), three);
 
     const SaveData accents{
-        CollectedMarbleList{"cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e", "\xC3\xA9pinard", "sweet potato"}};
+        CollectedMarbleList{"cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                            "e",
+                            "\xC3\xA9pinard", "sweet potato"}};
     SaveSystem::SaveDataToFile(accents);
     EXPECT_EQ(SaveSystem::LoadData(), accents);
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
@@ -129,8 +130,10 @@ TEST_F(SaveSystemTest, MergeKeepsNamesCollectedSinceTheLastSave) {
         List file, memory;
         std::vector<std::string> merged;
     } cases[] = {
-        {"file order first, then the new names", CollectedMarbleList{"apple", "milk"},
-         CollectedMarbleList{"kiwi", "milk", "rice"}, {"apple", "milk", "kiwi", "rice"}},
+        {"file order first, then the new names",
+         CollectedMarbleList{"apple", "milk"},
+         CollectedMarbleList{"kiwi", "milk", "rice"},
+         {"apple", "milk", "kiwi", "rice"}},
         {"nothing new in memory", CollectedMarbleList{"apple"}, std::nullopt, {"apple"}},
         {"file without a list", std::nullopt, CollectedMarbleList{"kiwi"}, {"kiwi"}},
     };

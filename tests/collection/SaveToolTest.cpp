@@ -1,15 +1,14 @@
 // nomvale-save as support runs it: dump, write, append, and a clear refusal of files that
 // are not save files.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace NomvaleTest {
 namespace {
@@ -42,7 +41,9 @@ TEST(SaveTool, DumpsWritesAndAppends) {
 
     ToolRun r = run("dump '" + data + "unicode.no'", dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e\n\xC3\xA9pinard\nsweet potato\n");
+    EXPECT_EQ(r.out,
+              "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+              "e\n\xC3\xA9pinard\nsweet potato\n");
     EXPECT_EQ(run("dump '" + data + "null.no'", dir).out, "null\n");
 
     r = run("append '" + data + "four.no' '" + file + "' kiwi apple", dir);

@@ -1,16 +1,16 @@
 #pragma once
 // A headless engine on the fixed 1/60 s clock with an awake, empty scene, for tests.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/scene/Behaviour.h"
+#include <gtest/gtest.h>
+
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Behaviour.h"
 
 namespace nvtest {
 

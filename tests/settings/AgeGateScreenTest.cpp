@@ -42,7 +42,8 @@ protected:
     // Presses the keys of `keys`: digits, and '<' for delete.
     void Type(const std::string& keys) {
         for (const char k : keys)
-            Click(std::string(kGate) + (k == '<' ? "/panel/backSpaceButton" : "/panel/keyBoardButttons" + std::string(1, k)));
+            Click(std::string(kGate) +
+                  (k == '<' ? "/panel/backSpaceButton" : "/panel/keyBoardButttons" + std::string(1, k)));
     }
     std::string Shown() { return Text(std::string(kGate) + "/panel/entry/ageText"); }
 
@@ -75,7 +76,7 @@ TEST_F(AgeGateScreenTest, AYearIsAcceptedWhenLaterThanTheEarliestAndOlderThanThe
         bool accepted;
     };
     // In 2025, with the earliest birth year 1900 and the adult age 18.
-    const Case cases[] = {{"1980", true}, {"2006", true},  {"1901", true},  {"0002001", true},
+    const Case cases[] = {{"1980", true},  {"2006", true},  {"1901", true},  {"0002001", true},
                           {"2007", false}, {"2025", false}, {"2030", false}, {"1900", false},
                           {"1899", false}, {"1000", false}, {"9999", false}};
     for (const Case& c : cases) {

@@ -2,15 +2,15 @@
 // (case-insensitive, built once the tables are loaded), misses, language changes and
 // their announcement, and the locale the game cannot be played in.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "audio/SpokenLanguage.h"
 #include "platform/Engine.h"

@@ -5,23 +5,23 @@
 // Settings live on disk in a data folder of the test, so Relaunch() sees what the previous
 // run stored. The sound manager gets the menu music and the click sound.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <typeindex>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/Platform.h"
-#include "platform/serialize/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/render/Label.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/web/UrlOpener.h"
 #include "settings/LocalizationService.h"
@@ -111,7 +111,8 @@ private:
         Nomvale::RegisterAudioComponents();
         Nomvale::RegisterSettingsComponents();
         platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
-        const bool loaded = loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / "settings_screens.json");
+        const bool loaded =
+            loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / "settings_screens.json");
         std::string problems;
         for (const std::string& e : loader.errors()) problems += e + "\n";
         ASSERT_TRUE(loaded) << problems;

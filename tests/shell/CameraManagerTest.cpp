@@ -1,8 +1,8 @@
 // The world camera fitted to the screen's aspect ratio.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
 #include "platform/render/Camera.h"
@@ -28,10 +28,9 @@ TEST_F(EngineTest, TheCameraFitsTheArtworkToTheScreensAspectRatio) {
         float size;
     };
     const Case cases[] = {
-        {1920, 1080, 5.4f},  // the artwork's own 16:9
-        {1280, 720, 5.4f},
-        {1024, 768, 7.8f},   // 4:3: 5.4 + |4/3 - 16/9| × 5.4
-        {2048, 1024, 7.2f},  // exactly 2:1 takes the wide formula: 1920 / 2 / 200 × 1.5
+        {1920, 1080, 5.4f},                      // the artwork's own 16:9
+        {1280, 720, 5.4f},   {1024, 768, 7.8f},  // 4:3: 5.4 + |4/3 - 16/9| × 5.4
+        {2048, 1024, 7.2f},                      // exactly 2:1 takes the wide formula: 1920 / 2 / 200 × 1.5
         {2400, 1080, 6.48f},
     };
     for (const Case& c : cases) {

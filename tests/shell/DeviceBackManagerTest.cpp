@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/ShellFixture.h"
 #include "platform/core/Log.h"
 #include "shell/ManagerFactory.h"
+#include "shell/ShellFixture.h"
 
 namespace nvtest {
 namespace {
@@ -17,7 +17,8 @@ using Nomvale::Utils::ManagerFactory;
 
 // A listener that is not a scene object.
 struct Listener : Nomvale::UI::IDeviceBackListener {
-    Listener(std::vector<std::string>& log, std::string name, bool handles) : log(log), name(std::move(name)), handles(handles) {}
+    Listener(std::vector<std::string>& log, std::string name, bool handles)
+        : log(log), name(std::move(name)), handles(handles) {}
     bool OnDeviceBack() override {
         log.push_back(name);
         return handles;
@@ -86,7 +87,8 @@ TEST_F(BackKeyTest, ATakenPriorityIsRefusedAndTheFirstListenerStays) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Priority already assigned");
     }
-    EXPECT_TRUE(platform::Log::Contains("0 has already been assigned to IDeviceBackListener", platform::LogLevel::Error));
+    EXPECT_TRUE(
+        platform::Log::Contains("0 has already been assigned to IDeviceBackListener", platform::LogLevel::Error));
     PressBack();
     EXPECT_EQ(journal, (std::vector<std::string>{"first"}));
 

@@ -2,26 +2,25 @@
 // the splash handing over to home, home's music, darting eyes and refusal to go back, the
 // terms screen and the loading overlay.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/serialize/SceneLoader.h"
 #include "platform/EngineFixture.h"
 #include "platform/Platform.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Label.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Button.h"
-#include "platform/input/Input.h"
 #include "shell/HomeScreen.h"
 #include "shell/PanelManager.h"
 #include "shell/PreLoader.h"
@@ -200,7 +199,8 @@ TEST_F(LaunchTest, EyesDartToTheirCentresInGroupsOfFourAndBack) {
     std::vector<platform::Transform*> pupils;
     std::vector<platform::Vec3> rest;
     for (int i = 0; i < kEyes; ++i) {
-        pupils.push_back(&Find(("Canvas/HomeScreen/Eye" + std::to_string(i) + "/eyes" + std::to_string(i)).c_str())->transform());
+        pupils.push_back(
+            &Find(("Canvas/HomeScreen/Eye" + std::to_string(i) + "/eyes" + std::to_string(i)).c_str())->transform());
         rest.push_back(pupils.back()->localPosition());
     }
     std::vector<double> closestAt(kEyes, -1);
@@ -260,7 +260,8 @@ TEST_F(LaunchTest, TheOverlayHidesItselfThirtySecondsAfterItsLastShow) {
     RunTo(first + 20);
     overlay->Show("Something else");
     const double second = engine->time().time();
-    EXPECT_EQ(text->getComponent<platform::Label>()->text(), "Loading") << "shown again: only the auto-hide is re-armed";
+    EXPECT_EQ(text->getComponent<platform::Label>()->text(), "Loading")
+        << "shown again: only the auto-hide is re-armed";
     RunTo(first + 30.5);
     EXPECT_TRUE(overlay->isON) << "30 s after the first Show, but the second re-armed it";
     RunTo(second + 29.9);

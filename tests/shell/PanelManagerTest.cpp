@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ShellFixture.h"
 #include "platform/core/Log.h"
+#include "shell/ShellFixture.h"
 
 namespace nvtest {
 namespace {
@@ -185,10 +185,18 @@ TEST_F(ShellTest, PopPanelsTillNeverPopsTheBottomEntry) {
         manager->panelStack.clear();
         for (const char* p = c.stack; *p; ++p) {
             switch (*p) {
-                case 'A': manager->panelStack.push_back(typeid(PanelA)); break;
-                case 'B': manager->panelStack.push_back(typeid(PanelB)); break;
-                case 'C': manager->panelStack.push_back(typeid(PanelC)); break;
-                default: manager->panelStack.push_back(typeid(PanelD)); break;
+                case 'A':
+                    manager->panelStack.push_back(typeid(PanelA));
+                    break;
+                case 'B':
+                    manager->panelStack.push_back(typeid(PanelB));
+                    break;
+                case 'C':
+                    manager->panelStack.push_back(typeid(PanelC));
+                    break;
+                default:
+                    manager->panelStack.push_back(typeid(PanelD));
+                    break;
             }
         }
         if (c.toD) {

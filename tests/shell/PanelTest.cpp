@@ -3,13 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/ShellFixture.h"
 #include "audio/SoundManager.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/serialize/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Button.h"
+#include "shell/ShellFixture.h"
 
 namespace nvtest {
 namespace {
@@ -36,7 +36,8 @@ TEST_F(ShellTest, ListedButtonsPlayTheClickSoundOnEveryPress) {
         {"objects",
          {{{"name", "Screen"},
            {"rect", true},
-           {"components", {{{"type", "Canvas"}}, {{"type", "PanelA"}, {"uiButtons", {"Screen/Play"}}, {"isBackAllowed", false}}}},
+           {"components",
+            {{{"type", "Canvas"}}, {{"type", "PanelA"}, {"uiButtons", {"Screen/Play"}}, {"isBackAllowed", false}}}},
            {"children",
             {{{"name", "Play"}, {"rect", true}, {"components", {{{"type", "Button"}}}}},
              {{"name", "Other"}, {"rect", true}, {"components", {{{"type", "Button"}}}}}}}}}}};

@@ -3,18 +3,18 @@
 // that order (as the game scene creates them), and test panels A..D that write their
 // navigation calls into the journal.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/EngineFixture.h"
-#include "platform/render/Canvas.h"
-#include "platform/input/InstallInput.h"
 #include "platform/input/Input.h"
+#include "platform/input/InstallInput.h"
+#include "platform/render/Canvas.h"
 #include "shell/DeviceBackManager.h"
 #include "shell/Panel.h"
 #include "shell/PanelManager.h"

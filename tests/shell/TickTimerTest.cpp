@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/EngineFixture.h"
 #include "platform/core/AppLifecycle.h"
+#include "platform/core/Log.h"
 #include "shell/TickTimer.h"
 
 namespace nvtest {
@@ -94,11 +94,11 @@ TEST_F(TickTimerTest, WholeSecondsAwayAreCreditedLessTheTickThatWasDue) {
         float after;
     };
     const std::vector<Case> cases = {
-        {0.4f, 10, 9.4f},  // 0.4 + 10 - 1
-        {0.4f, 1, 0.4f},   // 0.4 + 1 - 1
-        {0.4f, 0, 0.4f},   // nothing credited, nothing subtracted
-        {1.2f, 0, 0.2f},   // already due: one second subtracted, no tick
-        {0.4f, -5, -4.6f}, // a clock set back while away
+        {0.4f, 10, 9.4f},   // 0.4 + 10 - 1
+        {0.4f, 1, 0.4f},    // 0.4 + 1 - 1
+        {0.4f, 0, 0.4f},    // nothing credited, nothing subtracted
+        {1.2f, 0, 0.2f},    // already due: one second subtracted, no tick
+        {0.4f, -5, -4.6f},  // a clock set back while away
     };
     for (const Case& c : cases) {
         timer->tickTimer = c.before;

@@ -3,19 +3,19 @@
 // with next and previous when the text is not voiced; chunk counts restored on every
 // activation; the timing file of the selected language.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/EngineFixture.h"
-#include "platform/scene/GameObject.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
+#include "platform/scene/GameObject.h"
 #include "platform/skeletal/SkeletonGraphic.h"
 #include "story/HighlightTextOnTime.h"
 #include "story/effects/PulsingEffect.h"
@@ -88,9 +88,7 @@ protected:
         page.textAsset = en;
         page.textAssetFr = fr;
     }
-    void Open() {
-        pageObject->setActive(true);
-    }
+    void Open() { pageObject->setActive(true); }
     std::string Text() const { return label->text(); }
     // The red word on screen, "" when none.
     std::string RedWord() const {
@@ -182,13 +180,21 @@ constexpr const char* kChunk2 = "treize ";
 TEST_F(ReadAlongTest, WithoutTheVoiceTheTextIsSteppedChunkByChunk) {
     const std::vector<SteppingCase> cases = {
         {"French page: six-word chunks, finished after the last",
-         1, Language::French, false, {13}, "thirteen",
+         1,
+         Language::French,
+         false,
+         {13},
+         "thirteen",
          {{'o', false, kChunk0, true, true},
           {'n', false, kChunk1, true, true},
           {'n', false, kChunk2, true, true},
           {'n', true, kChunk2, true, true}}},
         {"first page, automatic chunks in English: previous hidden on the first chunk, stepping back and forth",
-         0, Language::English, true, {13}, "thirteen",
+         0,
+         Language::English,
+         true,
+         {13},
+         "thirteen",
          {{'o', false, kChunk0, false, true},
           {'n', false, kChunk1, true, true},
           {'p', false, kChunk0, false, true},
@@ -200,9 +206,12 @@ TEST_F(ReadAlongTest, WithoutTheVoiceTheTextIsSteppedChunkByChunk) {
           {'p', false, kChunk0, false, true},
           {'p', true, kChunk0, false, true}}},
         {"closing page with the editor's chunks: no next on the last chunk",
-         4, Language::English, false, {2, 1}, "three",
-         {{'o', false, "One two ", true, true},
-          {'n', false, "three ", true, false}}},
+         4,
+         Language::English,
+         false,
+         {2, 1},
+         "three",
+         {{'o', false, "One two ", true, true}, {'n', false, "three ", true, false}}},
     };
     voice = false;
     for (const SteppingCase& c : cases) {

@@ -2,9 +2,6 @@
 // Tests of authored scene files: a headless engine with the whole platform installed, the
 // test's component classes registered, and a scene from tests/data/scenes/ loaded and awake.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,11 +9,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/scene/ComponentRegistry.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "platform/Engine.h"
-#include "platform/scene/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/Platform.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 #include "platform/serialize/SceneLoader.h"
 
 namespace nvtest {

@@ -3,15 +3,15 @@
 // with a music source (no clips), a registered panel named StorySelectionScreen, two
 // stories of five inactive pages, the two mini-game objects and the story manager.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "audio/SoundManager.h"
 #include "collection/SaveSystem.h"
-#include "platform/scene/GameObject.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
 #include "shell/ShellFixture.h"
 #include "shell/TickTimer.h"
 #include "story/StoryManager.h"

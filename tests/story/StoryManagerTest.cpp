@@ -1,14 +1,14 @@
 // The story manager: the order of play through pages and mini-games, going back and home,
 // the balanced-meal hand-over after its wait, and the collected marbles with the save file.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "audio/StoryPosition.h"
 #include "collection/SaveData.h"

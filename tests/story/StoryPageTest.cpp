@@ -1,13 +1,13 @@
 // Story pages: the timed-action table (one entry per frame, keyed by accumulated game time,
 // duplicates, replaced keys), the tick-timer subscription, and the page buttons.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
@@ -16,9 +16,9 @@
 #include "platform/ui/Button.h"
 #include "story/HighlightTextOnTime.h"
 #include "story/StoryBase.h"
-#include "story/effects/StoryEffectsContext.h"
 #include "story/StoryFixture.h"
 #include "story/StoryScreen.h"
+#include "story/effects/StoryEffectsContext.h"
 
 namespace nvtest {
 namespace {

@@ -3,25 +3,25 @@
 // and to its read-along text, chunk counts that fit the page text, and the characters'
 // timed loop change once a page is shown.
 
-#include <gtest/gtest.h>
-
 #include <numeric>
 #include <string>
 
-#include "story/SceneFileFixture.h"
+#include <gtest/gtest.h>
+
 #include "app/GameSetup.h"
 #include "platform/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
+#include "platform/scene/GameObject.h"
 #include "platform/skeletal/SkeletonGraphic.h"
 #include "platform/ui/Button.h"
-#include "story/content/ContentSet.h"
 #include "story/HighlightTextOnTime.h"
-#include "story/effects/PulsingEffect.h"
+#include "story/SceneFileFixture.h"
 #include "story/StoryBase.h"
 #include "story/StoryManager.h"
+#include "story/content/ContentSet.h"
 #include "story/content/WordTimingFile.h"
+#include "story/effects/PulsingEffect.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ TEST_F(StorySceneTest, EveryPageIsWiredToTheStoryAndItsReadAlongText) {
             const StoryBase* base = page.getComponent<StoryBase>();
             const HighlightTextOnTime* text = page.getComponent<HighlightTextOnTime>();
             ASSERT_TRUE(base && text);
-            EXPECT_TRUE(base->homeButton && base->nextButton && base->previousButton && base->storyText && base->nextIcon);
+            EXPECT_TRUE(base->homeButton && base->nextButton && base->previousButton && base->storyText &&
+                        base->nextIcon);
             EXPECT_EQ(base->textSyncer.get(), text);
             EXPECT_EQ(text->MeshText.get(), base->storyText.get());
             ASSERT_TRUE(text->nextIcon);
@@ -67,7 +68,8 @@ TEST_F(StorySceneTest, EveryPageIsWiredToTheStoryAndItsReadAlongText) {
             // The authored sentence counts cover the English page text exactly.
             const Nomvale::StoryPageObject& record = stories[s].storyPages[p];
             const auto words = Nomvale::WordTimingFile::SplitWords(platform::localize(record.storyText));
-            const int counted = std::accumulate(text->initialSentencesCount->begin(), text->initialSentencesCount->end(), 0);
+            const int counted =
+                std::accumulate(text->initialSentencesCount->begin(), text->initialSentencesCount->end(), 0);
             EXPECT_EQ(counted, static_cast<int>(words.size()));
             page.setActive(false);
         }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "story/content/WordTimingFile.h"
@@ -21,9 +21,18 @@ bool isAlnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c 
 // Typographic marks mapped to what flite's English front end understands.
 std::string normalise(std::string_view word) {
     static const std::pair<std::string_view, std::string_view> kMap[] = {
-        {"\xE2\x80\x99", "'"}, {"\xE2\x80\x98", "'"}, {"\xE2\x80\x9C", "\""}, {"\xE2\x80\x9D", "\""},
-        {"\xC2\xAB", "\""},    {"\xC2\xBB", "\""},    {"\xE2\x80\x94", " - "}, {"\xE2\x80\x93", " - "},
-        {"\xE2\x80\xA6", " ... "}, {"\xC2\xA0", " "},  {"\t", " "},           {"\n", " "},
+        {"\xE2\x80\x99", "'"},
+        {"\xE2\x80\x98", "'"},
+        {"\xE2\x80\x9C", "\""},
+        {"\xE2\x80\x9D", "\""},
+        {"\xC2\xAB", "\""},
+        {"\xC2\xBB", "\""},
+        {"\xE2\x80\x94", " - "},
+        {"\xE2\x80\x93", " - "},
+        {"\xE2\x80\xA6", " ... "},
+        {"\xC2\xA0", " "},
+        {"\t", " "},
+        {"\n", " "},
         {"\r", " "},
     };
     std::string out;
@@ -94,7 +103,8 @@ std::vector<std::string> Narrator::SpokenPieces(std::string_view word) {
         i = end;
         if (std::any_of(piece.begin(), piece.end(), [](char c) { return isAlnum(static_cast<unsigned char>(c)); })) {
             pieces.push_back(piece);
-        } else if (!pieces.empty() && (piece.find('-') != std::string::npos || piece.find("...") != std::string::npos)) {
+        } else if (!pieces.empty() &&
+                   (piece.find('-') != std::string::npos || piece.find("...") != std::string::npos)) {
             const char lastChar = pieces.back().back();
             if (std::string_view(".,;:!?").find(lastChar) == std::string_view::npos) pieces.back() += ',';
         }
@@ -130,9 +140,10 @@ Narration Narrator::Speak(std::string_view text) {
     const cst_wave* wave = utt_wave(utt.get());
     if (!wave || wave->num_samples <= 0) throw std::runtime_error("flite produced no sound for \"" + input + "\"");
 
-    std::vector<std::optional<Span>> spans(n.words.size());
+    std::vector<std::optional<Span> > spans(n.words.size());
     std::size_t t = 0;
-    for (const cst_item* token = relation_head(utt_relation(utt.get(), "Token")); token; token = item_next(token), ++t) {
+    for (const cst_item* token = relation_head(utt_relation(utt.get(), "Token")); token;
+         token = item_next(token), ++t) {
         if (t >= tokenWord.size()) break;
         for (const cst_item* word = item_daughter(token); word; word = item_next(word)) {
             const std::optional<Span> s = wordSpan(word);
@@ -142,8 +153,8 @@ Narration Narrator::Speak(std::string_view text) {
         }
     }
     if (t != tokenWord.size())
-        throw std::runtime_error("flite read " + std::to_string(t) + " tokens where " + std::to_string(tokenWord.size()) +
-                                 " were given, in \"" + input + "\"");
+        throw std::runtime_error("flite read " + std::to_string(t) + " tokens where " +
+                                 std::to_string(tokenWord.size()) + " were given, in \"" + input + "\"");
 
     float previous = 0;
     for (std::size_t w = 0; w < n.words.size(); ++w) {

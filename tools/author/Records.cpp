@@ -18,7 +18,8 @@ constexpr std::string_view kHippoNames[kStoryCount] = {"Poppy", "Bruno", "Gigi",
 
 class Refs {
 public:
-    Refs(platform::AssetStore& store, const std::vector<std::string>& ids) : store_(store), ids_(ids.begin(), ids.end()) {
+    Refs(platform::AssetStore& store, const std::vector<std::string>& ids)
+        : store_(store), ids_(ids.begin(), ids.end()) {
         std::sort(ids_.begin(), ids_.end());
     }
 
@@ -50,7 +51,8 @@ public:
     std::vector<const platform::AudioClip*> foodClips() {
         std::vector<std::string> paths;
         for (const std::string& id : ids_)
-            if (id.rfind(kFoodPrefix, 0) == 0 && exists(Records::VoicePath(id))) paths.push_back(Records::VoicePath(id));
+            if (id.rfind(kFoodPrefix, 0) == 0 && exists(Records::VoicePath(id)))
+                paths.push_back(Records::VoicePath(id));
         std::sort(paths.begin(), paths.end());
         std::vector<const platform::AudioClip*> clips;
         for (const std::string& p : paths) clips.push_back(store_.clip(p));
@@ -74,7 +76,8 @@ StoryMarbleSchedule* scheduleAsset(ContentSet& set, const std::string& path) {
 }  // namespace
 
 std::string Records::VoicePath(std::string_view lineId) {
-    if (lineId.rfind(kFoodPrefix, 0) == 0) return "audio/voice/foods/" + std::string(lineId.substr(kFoodPrefix.size())) + ".ogg";
+    if (lineId.rfind(kFoodPrefix, 0) == 0)
+        return "audio/voice/foods/" + std::string(lineId.substr(kFoodPrefix.size())) + ".ogg";
     return "audio/voice/" + std::string(lineId) + ".ogg";
 }
 
@@ -103,7 +106,8 @@ void Records::Build(ContentSet& set, platform::AssetStore& store, const std::vec
             page.storyVocal = refs.voice(id + "_page" + n);
             page.gobbleSessionClip = refs.voice(id + "_gobble" + n);
             page.marbleSessionClip = {refs.voice(id + "_plate" + n + "_a")};
-            if (refs.has(id + "_plate" + n + "_b")) page.marbleSessionClip.push_back(refs.voice(id + "_plate" + n + "_b"));
+            if (refs.has(id + "_plate" + n + "_b"))
+                page.marbleSessionClip.push_back(refs.voice(id + "_plate" + n + "_b"));
         }
         story.encourageMyPlate = refs.numbered(id + "_encourage");
         story.marbleSchedule = scheduleAsset(set, SchedulePath(s));
@@ -111,7 +115,8 @@ void Records::Build(ContentSet& set, platform::AssetStore& store, const std::vec
         gobble.keepTaping = refs.voice(id + "_keep_tapping");
         gobble.tapAway = refs.voice(id + "_tap_away");
         gobble.countDownTimer.clear();
-        for (int count = kCountDownClips; count >= 1; --count) gobble.countDownTimer.push_back(refs.voice("count_" + std::to_string(count)));
+        for (int count = kCountDownClips; count >= 1; --count)
+            gobble.countDownTimer.push_back(refs.voice("count_" + std::to_string(count)));
         gobble.nextArrowClip = refs.voice(id + "_next_arrow");
         BalancedMealSoundData& meal = story.balancedMealSoundData;
         meal.introVo = refs.numbered(id + "_balanced_intro");
@@ -129,7 +134,8 @@ void Records::Build(ContentSet& set, platform::AssetStore& store, const std::vec
         card.storyTitle = {"Stories", id + "_title"};
         card.hippoName = std::string(kHippoNames[s]);
         card.storyBG = refs.firstSprite({"art/stories/" + id + "/card.png", "art/stories/" + id + ".png",
-                                         "art/ui/" + id + "_card.png", "art/ui/cards/" + id + ".png", "art/scene/" + id + "_bg.png"});
+                                         "art/ui/" + id + "_card.png", "art/ui/cards/" + id + ".png",
+                                         "art/scene/" + id + "_bg.png"});
         card.storyPages.resize(kPageCount);
         for (int p = 0; p < kPageCount; ++p) {
             StoryPageObject& page = card.storyPages[static_cast<std::size_t>(p)];
@@ -146,11 +152,12 @@ void Records::Build(ContentSet& set, platform::AssetStore& store, const std::vec
     for (int c = 0; c < kFoodGroupCount; ++c) {
         const std::string group = Utils::ToLower(ToString(static_cast<MarbleCategory>(c)));
         set.foodInfoData.foodGroupData[static_cast<std::size_t>(c)] = {refs.voice("foodgroup_" + group + "_intro"),
-                                                                        refs.voice("foodgroup_" + group + "_extra")};
+                                                                       refs.voice("foodgroup_" + group + "_extra")};
     }
 
     StorySoundData& sd = set.soundData;
-    sd.hippoEatingSound = refs.firstClip({"audio/sfx/crunch.ogg", "audio/sfx/eating.ogg", "audio/sfx/gobble.ogg", "audio/sfx/chomp.ogg"});
+    sd.hippoEatingSound =
+        refs.firstClip({"audio/sfx/crunch.ogg", "audio/sfx/eating.ogg", "audio/sfx/gobble.ogg", "audio/sfx/chomp.ogg"});
     sd.water = refs.firstClip({"audio/sfx/water.ogg", "audio/sfx/splash.ogg"});
     sd.buttonClick = refs.firstClip({"audio/sfx/click.ogg", "audio/sfx/button.ogg", "audio/sfx/buttonclick.ogg"});
     sd.storyBg = refs.firstClip({"audio/music/story.ogg"});

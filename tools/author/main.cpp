@@ -18,19 +18,19 @@
 #include "Narrator.h"
 #include "OggVorbis.h"
 #include "Records.h"
+#include "audio/authoring/ContentCheck.h"
+#include "audio/authoring/ContentWriter.h"
 #include "audio/authoring/FindSprites.h"
 #include "audio/authoring/FindVocals.h"
 #include "audio/authoring/ScheduleTextFile.h"
 #include "audio/authoring/SortMarbles.h"
-#include "story/content/WordTimingFile.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
-#include "audio/authoring/ContentCheck.h"
+#include "platform/localization/StringTable.h"
+#include "platform/serialize/JsonLayout.h"
 #include "story/content/ContentConventions.h"
 #include "story/content/ContentLoader.h"
-#include "audio/authoring/ContentWriter.h"
-#include "platform/serialize/JsonLayout.h"
-#include "platform/localization/StringTable.h"
+#include "story/content/WordTimingFile.h"
 
 namespace fs = std::filesystem;
 using namespace Nomvale;
@@ -92,11 +92,14 @@ std::vector<IncorrectData> readIncorrectData(const fs::path& root) {
     if (!fs::exists(file)) return list;
     const nlohmann::json doc = nlohmann::json::parse(readFile(file), nullptr, false);
     if (!doc.is_object() || !doc.contains("incorrectDatas") || !doc["incorrectDatas"].is_array())
-        throw std::runtime_error(ContentLoader::Label(kFindVocalsFile) + ": expected an object with an incorrectDatas list");
+        throw std::runtime_error(ContentLoader::Label(kFindVocalsFile) +
+                                 ": expected an object with an incorrectDatas list");
     for (const nlohmann::json& e : doc["incorrectDatas"]) {
-        if (!e.is_object()) throw std::runtime_error(ContentLoader::Label(kFindVocalsFile) + ": incorrectDatas entries must be objects");
-        list.push_back({e.value("missingType", ""), e.value("inCorrectString", ""), e.value("correctString", ""), e.value("s", 0),
-                        e.value("p", 0), e.value("n", 0)});
+        if (!e.is_object())
+            throw std::runtime_error(ContentLoader::Label(kFindVocalsFile) +
+                                     ": incorrectDatas entries must be objects");
+        list.push_back({e.value("missingType", ""), e.value("inCorrectString", ""), e.value("correctString", ""),
+                        e.value("s", 0), e.value("p", 0), e.value("n", 0)});
     }
     return list;
 }
@@ -115,13 +118,17 @@ void writeFindVocals(const fs::path& root, std::vector<IncorrectData> list, cons
     }
     for (IncorrectData& d : list)
         for (const IncorrectData& o : old)
-            if (d.correctString.empty() && !o.correctString.empty() && o.inCorrectString == d.inCorrectString && o.s == d.s &&
-                o.p == d.p && o.n == d.n)
+            if (d.correctString.empty() && !o.correctString.empty() && o.inCorrectString == d.inCorrectString &&
+                o.s == d.s && o.p == d.p && o.n == d.n)
                 d.correctString = o.correctString;
     Json problems = Json::array();
     for (const IncorrectData& d : list)
-        problems.push_back(Json{{"missingType", d.missingType}, {"inCorrectString", d.inCorrectString},
-                                {"correctString", d.correctString}, {"s", d.s}, {"p", d.p}, {"n", d.n}});
+        problems.push_back(Json{{"missingType", d.missingType},
+                                {"inCorrectString", d.inCorrectString},
+                                {"correctString", d.correctString},
+                                {"s", d.s},
+                                {"p", d.p},
+                                {"n", d.n}});
     Json doc;
     doc["incorrectDatas"] = std::move(problems);
     doc["marbleAssets"] = std::move(marbles);
@@ -134,7 +141,8 @@ std::vector<const platform::Sprite*> pictures(platform::AssetStore& store, const
     const fs::path dir = store.resolve(folder);
     if (fs::is_directory(dir))
         for (const fs::directory_entry& e : fs::directory_iterator(dir))
-            if (e.is_regular_file() && e.path().extension() == ".png") paths.push_back(folder + "/" + e.path().filename().string());
+            if (e.is_regular_file() && e.path().extension() == ".png")
+                paths.push_back(folder + "/" + e.path().filename().string());
     std::sort(paths.begin(), paths.end());
     std::vector<const platform::Sprite*> out;
     for (const std::string& p : paths)
@@ -180,7 +188,8 @@ int runFindVocals(Args& a, const FindVocalsOptions& o) {
 void narrateTo(Author::Narrator& narrator, const std::string& text, const fs::path& ogg, const fs::path* timing,
                int& written) {
     Author::Narration n = narrator.Speak(text);
-    if (!Author::OggVorbis::Normalise(n.samples, kVoicePeak)) throw std::runtime_error("silent narration for \"" + text + "\"");
+    if (!Author::OggVorbis::Normalise(n.samples, kVoicePeak))
+        throw std::runtime_error("silent narration for \"" + text + "\"");
     if (JsonLayout::WriteIfChanged(ogg.string(), Author::OggVorbis::Encode(n.samples, n.sampleRate))) ++written;
     if (timing && JsonLayout::WriteIfChanged(timing->string(), WordTimingFile::Format(n.stopTimes, n.words))) ++written;
 }
@@ -197,20 +206,23 @@ int cmdNarrate(Args& a) {
 
 int cmdNarrateLines(Args& a) {
     const nlohmann::json lines = nlohmann::json::parse(readFile(a.content / kLinesFile));
-    if (!lines.is_object()) throw std::runtime_error(ContentLoader::Label(kLinesFile) + ": expected {clip id: English line}");
+    if (!lines.is_object())
+        throw std::runtime_error(ContentLoader::Label(kLinesFile) + ": expected {clip id: English line}");
     const platform::StringTable stories = platform::StringTable::read(a.content / "strings/Stories.csv");
     Author::Narrator narrator;
     int clips = 0, written = 0;
     for (const auto& [id, value] : lines.items()) {
         if (!a.rest.empty() && std::find(a.rest.begin(), a.rest.end(), id) == a.rest.end()) continue;
-        if (!value.is_string()) throw std::runtime_error(ContentLoader::Label(kLinesFile) + ": " + id + ": expected a string");
+        if (!value.is_string())
+            throw std::runtime_error(ContentLoader::Label(kLinesFile) + ": " + id + ": expected a string");
         std::string text = value.get<std::string>();
         const bool page = Author::Records::IsPageNarration(id);
         const std::string* pageText = page ? stories.find(id, platform::LocaleIdentifier("en")) : nullptr;
         if (pageText) {
             // The read-along highlights the words of the page text, so that text is spoken.
             if (*pageText != text)
-                std::cout << "warning: " << id << ": voice line differs from Stories/" << id << "; speaking the page text\n";
+                std::cout << "warning: " << id << ": voice line differs from Stories/" << id
+                          << "; speaking the page text\n";
             text = *pageText;
         }
         const fs::path ogg = a.content / Author::Records::VoicePath(id);
@@ -252,7 +264,8 @@ int cmdImportSchedules(Args& a) {
     for (std::size_t s = 0; s < set->soundObject.storyWiseData.size(); ++s) {
         StoryMarbleSchedule* schedule = set->soundObject.storyWiseData[s].marbleSchedule;
         const std::string source = "stories/schedules/" + Author::Records::StoryId(static_cast<int>(s)) + ".txt";
-        if (!schedule) throw std::runtime_error("story " + std::to_string(s) + " has no marbleSchedule; run records first");
+        if (!schedule)
+            throw std::runtime_error("story " + std::to_string(s) + " has no marbleSchedule; run records first");
         try {
             const ScheduleTextFile file = ScheduleTextFile::Parse(readFile(a.content / source));
             schedule->marbleTypes = file.marbleTypes;
@@ -270,13 +283,15 @@ int cmdSetSchedules(Args& a) {
     if (!set) return 1;
     for (const ScheduleAsset& s : set->schedules) {
         if (!s.asset->SetSchedules()) {
-            std::cout << ContentLoader::Label(s.path) << ": marbleTypes: needs the six colours once each; nothing written\n";
+            std::cout << ContentLoader::Label(s.path)
+                      << ": marbleTypes: needs the six colours once each; nothing written\n";
             return 1;
         }
         for (std::size_t p = 0; p < s.asset->storyMarblesSchedule.size(); ++p)
             if (s.asset->storyMarblesSchedule[p].marbles.size() != static_cast<std::size_t>(kMarblesPerPage))
                 std::cout << "warning: " << ContentLoader::Label(s.path) << ": page " << p << " lists "
-                          << s.asset->storyMarblesSchedule[p].marbles.size() << " marbles, expected " << kMarblesPerPage << "\n";
+                          << s.asset->storyMarblesSchedule[p].marbles.size() << " marbles, expected " << kMarblesPerPage
+                          << "\n";
     }
     return writeAll(*set, a.content);
 }
@@ -305,19 +320,26 @@ int cmdStart(Args& a) {
     FindVocalsOptions o;
     for (std::size_t i = 0; i < a.rest.size(); ++i) {
         const std::string& f = a.rest[i];
-        if (f == "--correct") o.correct = true;
-        else if (f == "--assign") o.assign = true;
-        else if (f == "--check") o.check = true;
-        else if (f == "--marble-to-find" && i + 1 < a.rest.size()) o.marbleToFind = a.rest[++i];
-        else throw std::invalid_argument("start: unknown flag " + f);
+        if (f == "--correct")
+            o.correct = true;
+        else if (f == "--assign")
+            o.assign = true;
+        else if (f == "--check")
+            o.check = true;
+        else if (f == "--marble-to-find" && i + 1 < a.rest.size())
+            o.marbleToFind = a.rest[++i];
+        else
+            throw std::invalid_argument("start: unknown flag " + f);
     }
     return runFindVocals(a, o);
 }
 
 int cmdCheckMarbles(Args& a) {
     FindVocalsOptions o{false, false, true, {}};
-    if (a.rest.size() == 2 && a.rest[0] == "--marble-to-find") o.marbleToFind = a.rest[1];
-    else if (!a.rest.empty()) throw std::invalid_argument("check-marbles takes only --marble-to-find NAME");
+    if (a.rest.size() == 2 && a.rest[0] == "--marble-to-find")
+        o.marbleToFind = a.rest[1];
+    else if (!a.rest.empty())
+        throw std::invalid_argument("check-marbles takes only --marble-to-find NAME");
     return runFindVocals(a, o);
 }
 
@@ -345,7 +367,8 @@ int cmdAssignAllMarbles(Args& a) {
     const std::vector<const platform::Sprite*> asked = tool.sprites;
     tool.AssignAllMarbles();
     for (std::size_t i = 0; i < asked.size(); ++i)
-        std::cout << asked[i]->path << " -> " << (tool.myClips[i] ? tool.myClips[i]->path : std::string("(no clip)")) << "\n";
+        std::cout << asked[i]->path << " -> " << (tool.myClips[i] ? tool.myClips[i]->path : std::string("(no clip)"))
+                  << "\n";
     return 0;
 }
 
@@ -380,43 +403,70 @@ int cmdCheck(Args& a) {
 
 std::vector<Command> commands() {
     return {
-        {"check", "check", "Loads and checks all shipped content as the game does, plus string tables, timing word counts, "
-                           "schedules and the food catalogue; lists every problem (exit 0 when nothing is missing).", cmdCheck},
-        {"narrate", "narrate TEXT OUT.ogg OUT.json", "Speaks TEXT with flite's us_slt voice into an Ogg Vorbis clip and writes "
-                                                     "its word timings (one stop time per word of TEXT).", cmdNarrate},
-        {"narrate-lines", "narrate-lines [ID...]", "Speaks every line of voice/lines.json (or only the given ids) into "
-                                                   "audio/voice/ (food names into audio/voice/foods/), with timing files in "
-                                                   "audio/timing/ for the story pages, whose Stories text is spoken.", cmdNarrateLines},
-        {"records", "records", "Points the content records at the voice clips, timing files, pictures and sounds the content "
-                               "conventions name (null where a file is missing), keeping the marbles; creates missing records.",
+        {"check", "check",
+         "Loads and checks all shipped content as the game does, plus string tables, timing word counts, "
+         "schedules and the food catalogue; lists every problem (exit 0 when nothing is missing).",
+         cmdCheck},
+        {"narrate", "narrate TEXT OUT.ogg OUT.json",
+         "Speaks TEXT with flite's us_slt voice into an Ogg Vorbis clip and writes "
+         "its word timings (one stop time per word of TEXT).",
+         cmdNarrate},
+        {"narrate-lines", "narrate-lines [ID...]",
+         "Speaks every line of voice/lines.json (or only the given ids) into "
+         "audio/voice/ (food names into audio/voice/foods/), with timing files in "
+         "audio/timing/ for the story pages, whose Stories text is spoken.",
+         cmdNarrateLines},
+        {"records", "records",
+         "Points the content records at the voice clips, timing files, pictures and sounds the content "
+         "conventions name (null where a file is missing), keeping the marbles; creates missing records.",
          cmdRecords},
-        {"import-schedules", "import-schedules", "Copies each stories/schedules/story<N>.txt into the page texts (strs) and "
-                                                 "colour order (marbleTypes) of its schedule record.", cmdImportSchedules},
-        {"set-schedules", "set-schedules", "SetSchedules: rebuilds every page schedule from its page text (StringToList), "
-                                           "colouring names by position and grouping them by colour.", cmdSetSchedules},
-        {"sort-marbles", "sort-marbles", "SortMarbles: regroups page schedules written as rows of six by colour (SortNaming); "
-                                         "only for schedules still in row order.", cmdSortMarbles},
-        {"correct", "correct", "CorrectData: applies the correctString entries of records/FindVocals.json, renaming the marble "
-                               "in its page schedule and its entry in the page text.",
-         [](Args& a) { return runFindVocals(a, {true, false, false, {}}); }},
-        {"assign", "assign", "AssingData + SetMarbleData: finds each scheduled marble's voice clip, marble picture and food "
-                             "icon by name, then rebuilds every page's marbleAssets; lists names without a picture.",
-         [](Args& a) { return runFindVocals(a, {false, true, false, {}}); }},
-        {"all-marbles-data", "all-marbles-data", "AllMarblesData: like SetMarbleData, but builds every page of a story from "
-                                                 "the story's first schedule.", cmdAllMarblesData},
-        {"check-marbles", "check-marbles [--marble-to-find NAME]", "CheckMarbles + GetallMarbleAssets: lists every marble "
-                                                                   "without food icon, picture or clip (and every use of picture "
-                                                                   "NAME) in records/FindVocals.json, with the distinct marbles.",
+        {"import-schedules", "import-schedules",
+         "Copies each stories/schedules/story<N>.txt into the page texts (strs) and "
+         "colour order (marbleTypes) of its schedule record.",
+         cmdImportSchedules},
+        {"set-schedules", "set-schedules",
+         "SetSchedules: rebuilds every page schedule from its page text (StringToList), "
+         "colouring names by position and grouping them by colour.",
+         cmdSetSchedules},
+        {"sort-marbles", "sort-marbles",
+         "SortMarbles: regroups page schedules written as rows of six by colour (SortNaming); "
+         "only for schedules still in row order.",
+         cmdSortMarbles},
+        {"correct", "correct",
+         "CorrectData: applies the correctString entries of records/FindVocals.json, renaming the marble "
+         "in its page schedule and its entry in the page text.",
+         [](Args& a) {
+             return runFindVocals(a, {true, false, false, {}});
+         }},
+        {"assign", "assign",
+         "AssingData + SetMarbleData: finds each scheduled marble's voice clip, marble picture and food "
+         "icon by name, then rebuilds every page's marbleAssets; lists names without a picture.",
+         [](Args& a) {
+             return runFindVocals(a, {false, true, false, {}});
+         }},
+        {"all-marbles-data", "all-marbles-data",
+         "AllMarblesData: like SetMarbleData, but builds every page of a story from "
+         "the story's first schedule.",
+         cmdAllMarblesData},
+        {"check-marbles", "check-marbles [--marble-to-find NAME]",
+         "CheckMarbles + GetallMarbleAssets: lists every marble "
+         "without food icon, picture or clip (and every use of picture "
+         "NAME) in records/FindVocals.json, with the distinct marbles.",
          cmdCheckMarbles},
         {"start", "start [--correct] [--assign] [--check] [--marble-to-find NAME]",
          "FindVocals' start-up: correct, then assign, then check-marbles, as the flags ask.", cmdStart},
-        {"gstring", "gstring TEXT", "GString: prints TEXT as the schedule grammar cleans it (phrase, digits and whitespace "
-                                    "removed, x turned into _).", cmdGString},
-        {"assign-all-marbles", "assign-all-marbles PICTURE...", "AssignAllMarbles: finds a voice clip in the first story's clip "
-                                                                "pool for each picture (by the first word of its name) and "
-                                                                "prints the pairs.", cmdAssignAllMarbles},
-        {"find-sprites", "find-sprites SUFFIX PICTURE...", "FindSprites: renames each picture file <name>.png to "
-                                                           "<name>_SUFFIX.png (pictures the records use are skipped).",
+        {"gstring", "gstring TEXT",
+         "GString: prints TEXT as the schedule grammar cleans it (phrase, digits and whitespace "
+         "removed, x turned into _).",
+         cmdGString},
+        {"assign-all-marbles", "assign-all-marbles PICTURE...",
+         "AssignAllMarbles: finds a voice clip in the first story's clip "
+         "pool for each picture (by the first word of its name) and "
+         "prints the pairs.",
+         cmdAssignAllMarbles},
+        {"find-sprites", "find-sprites SUFFIX PICTURE...",
+         "FindSprites: renames each picture file <name>.png to "
+         "<name>_SUFFIX.png (pictures the records use are skipped).",
          cmdFindSprites},
     };
 }

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "story/content/WordTimingFile.h"
-#include "story/content/ContentLoader.h"
 #include "platform/localization/StringTable.h"
+#include "story/content/ContentLoader.h"
+#include "story/content/WordTimingFile.h"
 
 namespace Nomvale {
 namespace {
@@ -59,7 +59,8 @@ private:
     static std::string tablePath(const std::string& name) { return "strings/" + name + ".csv"; }
 
     // The English text of a reference, or nullopt (reported against `file`/`field`).
-    std::optional<std::string> english(const platform::LocalizedString& ref, std::string_view file, const std::string& field) {
+    std::optional<std::string> english(const platform::LocalizedString& ref, std::string_view file,
+                                       const std::string& field) {
         if (ref.empty()) return std::nullopt;  // reported by the loader
         std::string error;
         const platform::StringTable* t = table(ref.tableName, error);
@@ -111,7 +112,8 @@ private:
             if (!food.is_object() || !food.contains("name") || !food.contains("type") || !food["name"].is_string() ||
                 !food["type"].is_string())
                 continue;
-            if (auto type = ParseMarbleType(food["type"].get<std::string>())) catalogue_[food["name"].get<std::string>()] = *type;
+            if (auto type = ParseMarbleType(food["type"].get<std::string>()))
+                catalogue_[food["name"].get<std::string>()] = *type;
         }
         haveCatalogue_ = true;
     }
@@ -141,10 +143,11 @@ private:
                     if (schedule && i < schedule->marbles.size() && !(schedule->marbles[i] == info))
                         problem(file, field,
                                 info.name + " (" + std::string(ToString(info.type)) + ") but the schedule lists " +
-                                    schedule->marbles[i].name + " (" + std::string(ToString(schedule->marbles[i].type)) +
-                                    "); run nomvale-author assign");
+                                    schedule->marbles[i].name + " (" +
+                                    std::string(ToString(schedule->marbles[i].type)) + "); run nomvale-author assign");
                     if (names && !names->hasEntry(info.name))
-                        problem(file, field, "no display name " + info.name + " in table " + std::string(kMarbleNamesTable));
+                        problem(file, field,
+                                "no display name " + info.name + " in table " + std::string(kMarbleNamesTable));
                     checkFood(info, file, field);
                 }
             }
@@ -158,8 +161,8 @@ private:
             problem(file, field, info.name + " is not a food of " + ContentLoader::Label(kCatalogueFile));
         else if (food->second != info.type)
             problem(file, field,
-                    info.name + " is " + std::string(ToString(info.type)) + " here but " + std::string(ToString(food->second)) +
-                        " in the catalogue");
+                    info.name + " is " + std::string(ToString(info.type)) + " here but " +
+                        std::string(ToString(food->second)) + " in the catalogue");
     }
 
     void checkSchedules(const ContentSet& set) {

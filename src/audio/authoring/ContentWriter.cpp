@@ -1,7 +1,7 @@
 #include "audio/authoring/ContentWriter.h"
 
-#include "story/content/ContentLoader.h"
 #include "platform/serialize/JsonLayout.h"
+#include "story/content/ContentLoader.h"
 
 namespace Nomvale {
 namespace {
@@ -174,7 +174,8 @@ Json ContentWriter::ToJson(const StoryMarbleSchedule& schedule) {
 std::vector<std::string> ContentWriter::Write(const ContentSet& set, const std::filesystem::path& contentRoot) {
     std::vector<std::string> changed;
     auto write = [&](std::string_view path, const Json& json) {
-        if (JsonLayout::WriteIfChanged((contentRoot / path).string(), JsonLayout::Dump(json))) changed.emplace_back(path);
+        if (JsonLayout::WriteIfChanged((contentRoot / path).string(), JsonLayout::Dump(json)))
+            changed.emplace_back(path);
     };
     write(ContentLoader::kStorySoundObjectFile, ToJson(set.soundObject, set));
     write(ContentLoader::kStoryDataObjectFile, ToJson(set.storyData));

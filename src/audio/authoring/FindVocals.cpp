@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <regex>
 
-#include "story/content/StoryMarbleSchedule.h"
 #include "platform/core/Log.h"
+#include "story/content/StoryMarbleSchedule.h"
 #include "story/content/StringUtils.h"
 
 namespace Nomvale {
@@ -88,7 +88,8 @@ const platform::AudioClip* FindVocals::FindVocal(std::string_view name, int ind,
         if (candidateKey == key) {
             best = clip;  // an exact key beats an earlier candidate of equal score
             bestScore = score;
-            Log::Info("Found " + n + " With " + candidateKey + " Match : " + num(score) + " S: " + num(ind) + " P : " + num(page));
+            Log::Info("Found " + n + " With " + candidateKey + " Match : " + num(score) + " S: " + num(ind) +
+                      " P : " + num(page));
             break;
         }
     }
@@ -119,7 +120,8 @@ void FindVocals::AssingData() {
         StoryWiseSoundData& story = storySoundData->storyWiseData[si];
         for (std::size_t pi = 0; pi < story.GameSounds.size(); ++pi) {
             if (!story.marbleSchedule || pi >= story.marbleSchedule->storyMarblesSchedule.size()) {
-                Log::Error("AssingData: story " + num(si) + " has no schedule for page " + num(pi) + "; page left as it was");
+                Log::Error("AssingData: story " + num(si) + " has no schedule for page " + num(pi) +
+                           "; page left as it was");
                 continue;
             }
             GameSoundData& page = story.GameSounds[pi];
@@ -135,7 +137,8 @@ void FindVocals::AssingData() {
                 page.marbleSprites.push_back(marble);
                 if (!marble) {
                     Log::Info(nm + " Not Found In Vocals S : " + num(si) + " P : " + num(pi));
-                    incorrectDatas.push_back({"", nm, "", static_cast<int>(si), static_cast<int>(pi), static_cast<int>(n)});
+                    incorrectDatas.push_back(
+                        {"", nm, "", static_cast<int>(si), static_cast<int>(pi), static_cast<int>(n)});
                 }
                 ListToFind.push_back(nm);
             }
@@ -187,10 +190,12 @@ void FindVocals::CorrectData() {
     for (const IncorrectData& d : incorrectDatas) {
         if (d.correctString.empty()) continue;
         const bool inRange = d.s >= 0 && d.s < static_cast<int>(storySoundData->storyWiseData.size());
-        StoryMarbleSchedule* schedule = inRange ? storySoundData->storyWiseData[static_cast<std::size_t>(d.s)].marbleSchedule : nullptr;
+        StoryMarbleSchedule* schedule =
+            inRange ? storySoundData->storyWiseData[static_cast<std::size_t>(d.s)].marbleSchedule : nullptr;
         if (!schedule || d.p < 0 || d.p >= static_cast<int>(schedule->strs.size()) ||
             d.p >= static_cast<int>(schedule->storyMarblesSchedule.size())) {
-            Log::Error("CorrectData: no schedule page " + num(d.p) + " in story " + num(d.s) + " for " + d.inCorrectString);
+            Log::Error("CorrectData: no schedule page " + num(d.p) + " in story " + num(d.s) + " for " +
+                       d.inCorrectString);
             continue;
         }
         std::string& text = schedule->strs[static_cast<std::size_t>(d.p)];
@@ -237,7 +242,8 @@ void FindVocals::GetallMarbleAssets() {
             for (const GameSoundData& page : story.GameSounds)
                 for (const MarbleAsset& m : page.marbleAssets) {
                     const std::string key = Utils::RemoveChars(Utils::ToLower(m.marbleInfo.name), " _-");
-                    const bool known = std::any_of(dict.begin(), dict.end(), [&](const auto& e) { return e.first == key; });
+                    const bool known =
+                        std::any_of(dict.begin(), dict.end(), [&](const auto& e) { return e.first == key; });
                     if (!known) dict.emplace_back(key, m);
                 }
     marbleAssets.clear();

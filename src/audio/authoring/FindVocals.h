@@ -41,8 +41,9 @@ public:
     std::vector<IncorrectData> incorrectDatas;
     std::vector<MarbleAsset> marbleAssets;                  // GetallMarbleAssets: distinct marbles
     std::vector<std::pair<std::string, MarbleAsset>> dict;  // GetallMarbleAssets, in insertion order
-    std::string s = "Hard boiled eggs Oatmeal Apples Potatoes Milk Donut Bacon Toast Raisin Granola Cauliflower Ice "
-                    "Cream Cupcake Sunny Side Up Eggs Cereal Orange Juice Spinach Yogurt Popsicle";
+    std::string s =
+        "Hard boiled eggs Oatmeal Apples Potatoes Milk Donut Bacon Toast Raisin Granola Cauliflower Ice "
+        "Cream Cupcake Sunny Side Up Eggs Cereal Orange Juice Spinach Yogurt Popsicle";
     std::string strMod;
     std::string marbleToFind;
     bool toCorrectdata = false;

@@ -18,8 +18,8 @@ bool SortMarbles::SortNaming(int ind) {
     for (std::size_t p = 0; p < pages.size(); ++p) {
         std::vector<MarbleInfo>& marbles = pages[p].marbles;
         if (marbles.size() != kMarbles) {
-            platform::Log::Error("SortNaming: schedule " + std::to_string(ind) + " page " + std::to_string(p) + " has " +
-                                 std::to_string(marbles.size()) + " marbles, expected 18; left unchanged");
+            platform::Log::Error("SortNaming: schedule " + std::to_string(ind) + " page " + std::to_string(p) +
+                                 " has " + std::to_string(marbles.size()) + " marbles, expected 18; left unchanged");
             all = false;
             continue;
         }

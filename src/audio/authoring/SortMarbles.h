@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "story/content/StoryMarbleSchedule.h"
 #include "story/content/MarbleInfo.h"
+#include "story/content/StoryMarbleSchedule.h"
 
 namespace Nomvale {
 

@@ -1,8 +1,5 @@
 #include "platform/assets/AssetStore.h"
 
-#include <SDL_image.h>
-#include <vorbis/vorbisfile.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include <SDL_image.h>
+#include <vorbis/vorbisfile.h>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -92,7 +92,8 @@ bool oggPagesInfo(const fs::path& file, AudioClip& clip) {
     const std::size_t segments = first[26];
     if (!in.read(reinterpret_cast<char*>(first.data()) + 28, std::streamsize(segments + 30 - 1))) return false;
     const unsigned char* id = first.data() + 27 + segments;  // the identification packet
-    if (std::memcmp(first.data(), "OggS", 4) != 0 || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 || le32(id + 7) != 0)
+    if (std::memcmp(first.data(), "OggS", 4) != 0 || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 ||
+        le32(id + 7) != 0)
         return false;
     const std::uint32_t serial = le32(&first[14]);
     const int channels = id[11];

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioDeviceOpener.h"
 
-#include <SDL.h>
-
 #include <condition_variable>
 #include <mutex>
+
+#include <SDL.h>
 
 namespace platform {
 
@@ -45,8 +45,10 @@ AudioDeviceOpener::~AudioDeviceOpener() {
         finished = shared_->done.wait_for(lock, kAbandonWait, [&] { return shared_->finished; });
         if (!finished) shared_->abandoned = true;
     }
-    if (finished) thread_.join();  // an untaken device closes with the shared state, here
-    else thread_.detach();
+    if (finished)
+        thread_.join();  // an untaken device closes with the shared state, here
+    else
+        thread_.detach();
 }
 
 bool AudioDeviceOpener::finished() const {

@@ -13,9 +13,7 @@ AudioMixer::Voice* AudioMixer::find(VoiceId voice) {
     return (v.clip && v.generation == voice.generation) ? &v : nullptr;
 }
 
-const AudioMixer::Voice* AudioMixer::find(VoiceId voice) const {
-    return const_cast<AudioMixer*>(this)->find(voice);
-}
+const AudioMixer::Voice* AudioMixer::find(VoiceId voice) const { return const_cast<AudioMixer*>(this)->find(voice); }
 
 AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const DecodedClip> clip, float gain, bool loop) {
     if (!clip || clip->frames() == 0) return {};
@@ -36,7 +34,8 @@ AudioMixer::VoiceId AudioMixer::start(std::shared_ptr<const DecodedClip> clip, f
         return {i, v.generation};
     }
     if (!warnedFull_)
-        Log::Warning("Too many sounds at once (" + std::to_string(kMaxVoices) + "): new sounds are not played until one ends");
+        Log::Warning("Too many sounds at once (" + std::to_string(kMaxVoices) +
+                     "): new sounds are not played until one ends");
     warnedFull_ = true;
     return {};
 }
@@ -70,7 +69,8 @@ bool AudioMixer::isPlaying(VoiceId voice) const {
 
 int AudioMixer::playingVoices() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip && !v.ended; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip && !v.ended; }));
 }
 
 void AudioMixer::collect() {

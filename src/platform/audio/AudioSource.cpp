@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/assets/AudioClip.h"
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/core/Log.h"
+#include "platform/assets/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

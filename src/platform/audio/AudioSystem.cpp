@@ -3,20 +3,22 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/PersistentCall.h"
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PersistentCall.h"
 
 namespace platform {
 
 AudioSystem::AudioSystem(Engine& engine, const PlatformConfig& config) : engine_(engine) {
     static_assert(SdlAudioDevice::kRate == NullAudioDevice::kDefaultRate, "clips decode for one rate either way");
-    if (config.headless) device_ = std::make_unique<NullAudioDevice>(mixer_);
-    else opener_ = std::make_unique<AudioDeviceOpener>(mixer_);
+    if (config.headless)
+        device_ = std::make_unique<NullAudioDevice>(mixer_);
+    else
+        opener_ = std::make_unique<AudioDeviceOpener>(mixer_);
     rate_ = NullAudioDevice::kDefaultRate;
 }
 

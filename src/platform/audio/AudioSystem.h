@@ -70,7 +70,7 @@ private:
     void settleDevice(bool wait);
 
     Engine& engine_;
-    AudioMixer mixer_;  // declared before the device and its opener: outlives them
+    AudioMixer mixer_;                           // declared before the device and its opener: outlives them
     std::unique_ptr<AudioDeviceOpener> opener_;  // until the sound card's open has finished
     std::unique_ptr<AudioDevice> device_;
     int rate_ = 0;

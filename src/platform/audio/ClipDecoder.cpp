@@ -1,12 +1,12 @@
 #include "platform/audio/ClipDecoder.h"
 
-#include <SDL.h>
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
+
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
 
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/AudioClip.h"
@@ -121,13 +121,20 @@ DecodedClip decodeWav(const std::filesystem::path& file, int outputRate) {
 
 const char* vorbisError(long code) {
     switch (code) {
-        case OV_ENOTVORBIS: return "not an OGG Vorbis file";
-        case OV_EBADHEADER: return "broken Vorbis header";
-        case OV_EVERSION: return "unsupported Vorbis version";
-        case OV_EREAD: return "read error";
-        case OV_EFAULT: return "decoder fault";
-        case OV_EBADLINK: return "corrupt stream";
-        default: return "unreadable OGG Vorbis data";
+        case OV_ENOTVORBIS:
+            return "not an OGG Vorbis file";
+        case OV_EBADHEADER:
+            return "broken Vorbis header";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EREAD:
+            return "read error";
+        case OV_EFAULT:
+            return "decoder fault";
+        case OV_EBADLINK:
+            return "corrupt stream";
+        default:
+            return "unreadable OGG Vorbis data";
     }
 }
 
@@ -174,7 +181,8 @@ DecodedClip ClipDecoder::decodeFile(const std::filesystem::path& file, int outpu
     return hasExtension(file, ".wav") ? decodeWav(file, outputRate) : decodeOgg(file, outputRate);
 }
 
-std::shared_ptr<const DecodedClip> ClipDecoder::forClip(const AudioClip& clip, const AssetStore& assets, int outputRate) {
+std::shared_ptr<const DecodedClip> ClipDecoder::forClip(const AudioClip& clip, const AssetStore& assets,
+                                                        int outputRate) {
     // A clip that failed before stays silent without a second report.
     if (auto cached = std::static_pointer_cast<const DecodedClip>(clip.playData);
         cached && (cached->sampleRate == outputRate || !cached->error.empty()))

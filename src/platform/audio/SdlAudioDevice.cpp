@@ -1,13 +1,13 @@
 #include "platform/audio/SdlAudioDevice.h"
 
-#include <SDL.h>
-
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
-#include "platform/core/Log.h"
+#include <SDL.h>
+
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {

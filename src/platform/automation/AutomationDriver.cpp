@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "platform/Engine.h"
-#include "platform/serialize/JsonFields.h"
 #include "platform/core/Log.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/render/Canvas.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/serialize/JsonFields.h"
 
 namespace platform {
 using nlohmann::json;
@@ -23,7 +23,8 @@ std::vector<std::string> split(std::string_view s, char sep) {
     std::size_t start = 0;
     while (start <= s.size()) {
         const std::size_t end = s.find(sep, start);
-        const std::string_view part = s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view part =
+            s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!part.empty()) out.emplace_back(part);
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -140,9 +141,12 @@ void AutomationDriver::registerBuiltins() {
     addCommand("press", "press PATH | press X Y", [this, need](const Args& a, std::ostream&) {
         need(hooks().pointerDown, "pointer input");
         Vec2 p;
-        if (a.size() == 1) p = pointOf(a[0]);
-        else if (a.size() == 2) p = {static_cast<float>(number(a[0], "X")), static_cast<float>(number(a[1], "Y"))};
-        else throw CommandError("usage: press PATH | press X Y");
+        if (a.size() == 1)
+            p = pointOf(a[0]);
+        else if (a.size() == 2)
+            p = {static_cast<float>(number(a[0], "X")), static_cast<float>(number(a[1], "Y"))};
+        else
+            throw CommandError("usage: press PATH | press X Y");
         hooks().pointerDown(p);
         pointerHeld_ = true;
         stepFrames(1);
@@ -268,12 +272,13 @@ void AutomationDriver::registerBuiltins() {
         std::string error;
         if (!hooks().screenshot(a[0], error)) throw CommandError("screenshot failed: " + error);
     });
-    addCommand("log", "log TEXT... (checks that a log line containing TEXT was written)", [](const Args& a, std::ostream&) {
-        if (a.empty()) throw CommandError("usage: log TEXT...");
-        std::string text;
-        for (const auto& s : a) text += (text.empty() ? "" : " ") + s;
-        if (!Log::Contains(text)) throw CommandError("no log line contains \"" + text + "\"");
-    });
+    addCommand("log", "log TEXT... (checks that a log line containing TEXT was written)",
+               [](const Args& a, std::ostream&) {
+                   if (a.empty()) throw CommandError("usage: log TEXT...");
+                   std::string text;
+                   for (const auto& s : a) text += (text.empty() ? "" : " ") + s;
+                   if (!Log::Contains(text)) throw CommandError("no log line contains \"" + text + "\"");
+               });
     addCommand("quit", "quit", [this](const Args& a, std::ostream&) {
         expectArgs(a, 0, "quit");
         quit_ = true;
@@ -288,11 +293,13 @@ void AutomationDriver::execute(std::string_view rawLine) {
     if (line.rfind("expect ", 0) == 0) {
         std::size_t sep = line.find(" = ");
         bool contains = false;
-        if (const std::size_t tilde = line.find(" ~ "); tilde != std::string::npos && (sep == std::string::npos || tilde < sep)) {
+        if (const std::size_t tilde = line.find(" ~ ");
+            tilde != std::string::npos && (sep == std::string::npos || tilde < sep)) {
             sep = tilde;
             contains = true;
         }
-        if (sep == std::string::npos && line.size() >= 2 && line.compare(line.size() - 2, 2, " =") == 0) sep = line.size() - 2;
+        if (sep == std::string::npos && line.size() >= 2 && line.compare(line.size() - 2, 2, " =") == 0)
+            sep = line.size() - 2;
         if (sep == std::string::npos) throw CommandError("usage: expect QUERY = EXPECTED | expect QUERY ~ TEXT");
         const std::string query = trim(line.substr(7, sep - 7));
         const std::string expected = sep + 3 <= line.size() ? trim(line.substr(sep + 3)) : std::string();

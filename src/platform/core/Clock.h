@@ -20,7 +20,10 @@ public:
 class FixedClock final : public Clock {
 public:
     explicit FixedClock(float step = 1.0f / 60.0f) : step_(step) {}
-    float nextFrameSeconds() override { now_ += step_; return step_; }
+    float nextFrameSeconds() override {
+        now_ += step_;
+        return step_;
+    }
     double now() const override { return now_; }
     void setStep(float step) { step_ = step; }
 

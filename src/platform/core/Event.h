@@ -29,12 +29,12 @@ public:
     void Remove(T* object, void (T::*method)(Args...)) {
         remove(object, key(method));
     }
-    void Add(void (*function)(Args...)) { add({nullptr, key(function), [function](Args... a) { function(a...); }}); }
+    void Add(void (*function)(Args...)) {
+        add({nullptr, key(function), [function](Args... a) { function(a...); }});
+    }
     void Remove(void (*function)(Args...)) { remove(nullptr, key(function)); }
     // A handler known by an explicit identity (e.g. a lambda kept by its owner).
-    void Add(const void* identity, std::function<void(Args...)> handler) {
-        add({identity, {}, std::move(handler)});
-    }
+    void Add(const void* identity, std::function<void(Args...)> handler) { add({identity, {}, std::move(handler)}); }
     void Remove(const void* identity) { remove(identity, {}); }
 
     bool HasSubscribers() const { return handlers_ && !handlers_->empty(); }
@@ -79,7 +79,8 @@ private:
         return k;
     }
     void add(Handler h) {
-        auto next = handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_) : std::make_shared<std::vector<Handler>>();
+        auto next =
+            handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_) : std::make_shared<std::vector<Handler>>();
         next->push_back(std::move(h));
         handlers_ = std::move(next);
     }

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 
 namespace platform {
 
@@ -51,8 +51,8 @@ public:
     Ref(T* pointer, const Object& owner) : ptr_(pointer), life_(pointer ? owner.lifeToken() : nullptr) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.ptrUnchecked()), life_(other.token()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.ptrUnchecked()), life_(other.token()) {}  // NOLINT
 
     T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -63,7 +63,10 @@ public:
     bool operator==(const Ref& o) const { return ptr_ == o.ptr_ && life_ == o.life_; }
     bool operator==(const T* p) const { return get() == p; }
 
-    void reset() { ptr_ = nullptr; life_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
     T* ptrUnchecked() const { return ptr_; }
     const std::shared_ptr<LifeToken>& token() const { return life_; }
 

@@ -1,9 +1,9 @@
 #include "platform/input/Input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include <SDL.h>
 
 #include "platform/Engine.h"
 #include "platform/render/GraphicsSystem.h"
@@ -137,9 +137,15 @@ void Input::beginFrame(Engine& engine) {
 void Input::beforeUpdate(Engine& engine) {
     for (const PointerAction& a : actions_) {
         switch (a.action) {
-            case Action::Press: dispatcher_.press(engine.scene(), a.position); break;
-            case Action::Move: dispatcher_.move(engine.scene(), a.position); break;
-            case Action::Release: dispatcher_.release(engine.scene(), a.position); break;
+            case Action::Press:
+                dispatcher_.press(engine.scene(), a.position);
+                break;
+            case Action::Move:
+                dispatcher_.move(engine.scene(), a.position);
+                break;
+            case Action::Release:
+                dispatcher_.release(engine.scene(), a.position);
+                break;
         }
     }
     actions_.clear();
@@ -158,8 +164,10 @@ void Input::apply(const Event& e, std::uint64_t frame) {
             position_ = e.position;
             if (!held_) break;
             // Movements of one frame reach the scene as one drag.
-            if (!actions_.empty() && actions_.back().action == Action::Move) actions_.back().position = e.position;
-            else actions_.push_back({Action::Move, e.position});
+            if (!actions_.empty() && actions_.back().action == Action::Move)
+                actions_.back().position = e.position;
+            else
+                actions_.push_back({Action::Move, e.position});
             break;
         case Kind::PointerUp:
             if (!held_) break;
@@ -217,7 +225,8 @@ void Input::handleDeviceEvent(const SDL_Event& e, Engine& engine) {
             // Touches come as finger events; SDL's mouse copies of them are dropped.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0) break;
             queue_.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp,
-                              Screen::fromWindowPoint({float(e.button.x), float(e.button.y)}), {}});
+                              Screen::fromWindowPoint({float(e.button.x), float(e.button.y)}),
+                              {}});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ >= 0) break;
@@ -270,7 +279,8 @@ bool Input::mouseHeld() const {
 
 Vec2 Input::windowPointSize(Engine& engine) {
     const GraphicsSystem* graphics = engine.system<GraphicsSystem>();
-    if (const Window* w = graphics ? graphics->window() : nullptr) return {float(w->pointWidth()), float(w->pointHeight())};
+    if (const Window* w = graphics ? graphics->window() : nullptr)
+        return {float(w->pointWidth()), float(w->pointHeight())};
     return Screen::size();
 }
 

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "platform/EngineSystem.h"
-#include "platform/core/Math.h"
 #include "platform/PlatformConfig.h"
+#include "platform/core/Math.h"
 #include "platform/ui/PointerDispatcher.h"
 
 union SDL_Event;
@@ -49,7 +49,7 @@ public:
     static bool pointerHeld();      // it is down at the end of this frame's events
     static bool pointerReleased();  // it went up this frame
     static Vec2 pointerPosition();
-    static Vec2 pointerDelta();     // movement this frame
+    static Vec2 pointerDelta();                     // movement this frame
     static bool getKey(std::string_view name);      // held
     static bool getKeyDown(std::string_view name);  // went down this frame
     static bool getKeyUp(std::string_view name);    // went up this frame

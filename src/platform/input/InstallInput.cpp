@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "platform/automation/AutomationDriver.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/PlatformConfig.h"
+#include "platform/automation/AutomationDriver.h"
+#include "platform/input/Input.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
-#include "platform/input/Input.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/UiSystem.h"

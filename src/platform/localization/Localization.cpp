@@ -1,10 +1,10 @@
 #include "platform/localization/Localization.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
+
+#include <SDL.h>
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
@@ -51,7 +51,8 @@ Localization& Localization::of(Engine& engine) {
     throw std::logic_error("the localization system is not installed");
 }
 
-const Locale& Localization::chooseStartupLocale(std::span<const Locale> available, std::span<const std::string> systemLocales,
+const Locale& Localization::chooseStartupLocale(std::span<const Locale> available,
+                                                std::span<const std::string> systemLocales,
                                                 const LocaleIdentifier& fallback, const LocaleIdentifier& key) {
     auto displayed = [&](const Locale& l) { return !(l.identifier == key); };
     for (const std::string& code : systemLocales) {
@@ -141,7 +142,8 @@ std::string Localization::getString(std::string_view tableName, std::string_view
     return getString(tableName, entryKey, selectedLocale().identifier);
 }
 
-std::string Localization::getString(std::string_view tableName, std::string_view entryKey, const LocaleIdentifier& locale) {
+std::string Localization::getString(std::string_view tableName, std::string_view entryKey,
+                                    const LocaleIdentifier& locale) {
     const StringTable* t = table(tableName);
     if (!t) return {};
     const std::string where = std::string(tableName) + "/" + std::string(entryKey);
@@ -172,7 +174,8 @@ TableLoad Localization::loadSelectedLocaleTables() {
     std::error_code ec;
     if (fs::is_directory(folder_, ec)) {
         for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec))
-            if (e.is_regular_file(ec) && e.path().extension() == ".csv") state->pending.push_back(e.path().stem().string());
+            if (e.is_regular_file(ec) && e.path().extension() == ".csv")
+                state->pending.push_back(e.path().stem().string());
         std::ranges::sort(state->pending);
     } else {
         const std::string why = "String tables folder not found: " + folder_.string();

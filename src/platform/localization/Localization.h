@@ -36,10 +36,10 @@
 #include <vector>
 
 #include "platform/EngineSystem.h"
-#include "platform/core/Event.h"
-#include "platform/localization/LocalizedString.h"
 #include "platform/PlatformConfig.h"
+#include "platform/core/Event.h"
 #include "platform/localization/Locale.h"
+#include "platform/localization/LocalizedString.h"
 #include "platform/localization/StringTable.h"
 #include "platform/localization/TableLoad.h"
 
@@ -47,9 +47,8 @@ namespace platform {
 
 struct LocalizationOptions {
     // Available locales, in order. Must not be empty.
-    std::vector<Locale> locales{{LocaleIdentifier("en"), "English"},
-                                {LocaleIdentifier("fr"), "Français"},
-                                {LocaleIdentifier("key"), "Key"}};
+    std::vector<Locale> locales{
+        {LocaleIdentifier("en"), "English"}, {LocaleIdentifier("fr"), "Français"}, {LocaleIdentifier("key"), "Key"}};
     std::string fallbackCode = "en";
     std::string keyCode = "key";
     // Folder of the <Table>.csv files; empty: "strings" in the engine's content folder.
@@ -95,7 +94,8 @@ public:
     TableLoad loadSelectedLocaleTables();
 
     // The locale a first launch selects (rule above).
-    static const Locale& chooseStartupLocale(std::span<const Locale> available, std::span<const std::string> systemLocales,
+    static const Locale& chooseStartupLocale(std::span<const Locale> available,
+                                             std::span<const std::string> systemLocales,
                                              const LocaleIdentifier& fallback, const LocaleIdentifier& key);
 
     void beginFrame(Engine& engine) override;

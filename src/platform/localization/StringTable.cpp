@@ -19,18 +19,22 @@ StringTable StringTable::parse(std::string name, std::string_view csv, const std
     } catch (const CsvError& e) {
         throw StringTableError(file, e.line(), e.what());
     }
-    if (records.empty()) throw StringTableError(file, 1, "the file is empty; the header \"entry,en,fr,key\" is missing");
+    if (records.empty())
+        throw StringTableError(file, 1, "the file is empty; the header \"entry,en,fr,key\" is missing");
 
     StringTable table;
     table.name_ = std::move(name);
     const CsvRecord& header = records.front();
     if (header.fields.front() != "entry")
-        throw StringTableError(file, header.line, "the header must start with \"entry\", found \"" + header.fields.front() + "\"");
+        throw StringTableError(file, header.line,
+                               "the header must start with \"entry\", found \"" + header.fields.front() + "\"");
     for (std::size_t c = 1; c < header.fields.size(); ++c) {
         const LocaleIdentifier locale(header.fields[c]);
-        if (locale.empty()) throw StringTableError(file, header.line, "header column " + std::to_string(c + 1) + " has no locale code");
+        if (locale.empty())
+            throw StringTableError(file, header.line, "header column " + std::to_string(c + 1) + " has no locale code");
         for (const LocaleIdentifier& seen : table.locales_)
-            if (seen == locale) throw StringTableError(file, header.line, "the header repeats the locale \"" + locale.code() + "\"");
+            if (seen == locale)
+                throw StringTableError(file, header.line, "the header repeats the locale \"" + locale.code() + "\"");
         table.locales_.push_back(locale);
     }
 
@@ -45,7 +49,8 @@ StringTable StringTable::parse(std::string name, std::string_view csv, const std
         if (table.hasEntry(key)) throw StringTableError(file, row.line, "the entry \"" + key + "\" is already defined");
         table.index_.emplace(key, table.keys_.size());
         table.keys_.push_back(std::move(key));
-        table.strings_.emplace_back(std::make_move_iterator(row.fields.begin() + 1), std::make_move_iterator(row.fields.end()));
+        table.strings_.emplace_back(std::make_move_iterator(row.fields.begin() + 1),
+                                    std::make_move_iterator(row.fields.end()));
     }
     return table;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

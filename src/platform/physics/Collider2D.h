@@ -6,8 +6,8 @@
 // object's local space (offset and size scaled by its transform) and follow scale changes.
 // The Physics2D system builds the simulated shape while the collider is active and enabled.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

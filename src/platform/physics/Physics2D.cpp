@@ -1,23 +1,23 @@
 #include "platform/physics/Physics2D.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
 #include <string>
 
-#include "platform/scene/ComponentRegistry.h"
+#include <box2d/box2d.h>
+
 #include "platform/Engine.h"
-#include "platform/scene/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/PlatformConfig.h"
-#include "platform/scene/Transform.h"
+#include "platform/core/Log.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 namespace platform {
 namespace {
@@ -34,9 +34,12 @@ Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 b2BodyType toB2(BodyType2D t) {
     switch (t) {
-        case BodyType2D::Kinematic: return b2_kinematicBody;
-        case BodyType2D::Static: return b2_staticBody;
-        case BodyType2D::Dynamic: break;
+        case BodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case BodyType2D::Static:
+            return b2_staticBody;
+        case BodyType2D::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }

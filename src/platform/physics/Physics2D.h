@@ -46,9 +46,9 @@ public:
 
     // Active colliders that contain a world point, top-most first: the higher sorting
     // order of the world renderer (SpriteRenderer, skeleton) on the collider's object (or,
-    // failing that, the first one among its children) first, then the smaller world z, then the most recently enabled collider.
-    // Triggers and colliders of bodies that are not simulated are included. Uses the
-    // transforms as they are now, not as of the last step; works without the system too.
+    // failing that, the first one among its children) first, then the smaller world z, then the most recently enabled
+    // collider. Triggers and colliders of bodies that are not simulated are included. Uses the transforms as they are
+    // now, not as of the last step; works without the system too.
     static std::vector<Collider2D*> overlapPoint(Vec2 world);
 
     // World units per second squared; (0, -9.81) unless set.

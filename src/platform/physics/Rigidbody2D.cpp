@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

@@ -10,9 +10,9 @@
 // Units: world units, seconds, kilograms, degrees (angular values counter-clockwise).
 // Without a Physics2D system (an engine set up without physics) nothing moves.
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/FieldVisitor.h"
-#include "platform/core/Math.h"
 
 namespace platform {
 

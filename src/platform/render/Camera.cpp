@@ -1,10 +1,10 @@
 #include "platform/render/Camera.h"
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/render/Screen.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

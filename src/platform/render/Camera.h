@@ -5,8 +5,8 @@
 // active-and-enabled camera whose object is tagged "MainCamera", else the first active one.
 // Screen points are in screen pixels (Screen.h), world points in world units.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

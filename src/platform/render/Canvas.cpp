@@ -1,7 +1,7 @@
 #include "platform/render/Canvas.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

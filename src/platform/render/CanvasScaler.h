@@ -5,8 +5,8 @@
 // blend between them (in log space, so 0.5 keeps the area ratio); ConstantPixelSize uses
 // a fixed scaleFactor. The graphics system applies it each frame before layout.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

@@ -24,9 +24,9 @@ fs::path FontLibrary::fileFor(std::uint8_t face) {
                                                           "Andika-BoldItalic.ttf"};
     const char* name = kNames[face & 3];
     std::vector<fs::path> candidates;
-    if (const Engine* e = Engine::currentOrNull()) candidates.push_back(e->options().contentDir.empty()
-                                                                            ? AssetStore::defaultContentRoot() / "fonts" / name
-                                                                            : e->options().contentDir / "fonts" / name);
+    if (const Engine* e = Engine::currentOrNull())
+        candidates.push_back(e->options().contentDir.empty() ? AssetStore::defaultContentRoot() / "fonts" / name
+                                                             : e->options().contentDir / "fonts" / name);
     candidates.push_back(fs::path("/usr/share/fonts/truetype/andika") / name);
     candidates.push_back(fs::path("/usr/share/fonts/truetype/andika") / kNames[0]);
     candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");

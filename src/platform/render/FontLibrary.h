@@ -5,12 +5,12 @@
 // fonts/, then in the system's Andika folder, then DejaVu Sans as a last resort. One
 // library serves the whole run; it needs no renderer, so text can be measured headless.
 
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
+
+#include <SDL_ttf.h>
 
 #include "platform/render/SdlHandles.h"
 

@@ -43,8 +43,9 @@ const AtlasGlyph& GlyphAtlas::glyph(std::uint8_t face, int pixelSize, char32_t c
         SurfacePtr rendered(TTF_RenderGlyph32_Blended(font, code, SDL_Color{255, 255, 255, 255}));
         // The cell: the glyph inside a one-pixel border of transparent white, which
         // filtering across the glyph's edges samples.
-        SurfacePtr cell(rendered ? SDL_CreateRGBSurfaceWithFormat(0, rendered->w + 2, rendered->h + 2, 32, SDL_PIXELFORMAT_ARGB8888)
-                                 : nullptr);
+        SurfacePtr cell(
+            rendered ? SDL_CreateRGBSurfaceWithFormat(0, rendered->w + 2, rendered->h + 2, 32, SDL_PIXELFORMAT_ARGB8888)
+                     : nullptr);
         if (cell) {
             SDL_FillRect(cell.get(), nullptr, 0x00FFFFFFu);
             SDL_SetSurfaceBlendMode(rendered.get(), SDL_BLENDMODE_NONE);

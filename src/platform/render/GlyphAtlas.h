@@ -4,11 +4,11 @@
 // pixel size, white with its coverage in alpha, so labels tint it with vertex colours;
 // later frames only look it up.
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+#include <SDL.h>
 
 #include "platform/render/SdlHandles.h"
 

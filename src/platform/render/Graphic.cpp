@@ -1,8 +1,8 @@
 #include "platform/render/Graphic.h"
 
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/Canvas.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

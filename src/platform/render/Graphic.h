@@ -5,8 +5,8 @@
 // space (canvas pixels) during the render phase; subclasses add their geometry there.
 // (Owned by the drawing code; the input code reads raycastTarget() and the rect.)
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

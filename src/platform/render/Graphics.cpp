@@ -1,8 +1,7 @@
 #include "platform/render/Graphics.h"
 
-#include "platform/automation/AutomationDriver.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
+#include "platform/automation/AutomationDriver.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
@@ -16,6 +15,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
 
@@ -52,11 +52,16 @@ bool installGraphics(Engine& engine, const PlatformConfig& config, std::string& 
         return g->screenshot(file, err);
     };
     hooks.appEvent = [](const std::string& event) {
-        if (event == "pause") AppLifecycle::setPaused(true);
-        else if (event == "resume") AppLifecycle::setPaused(false);
-        else if (event == "focus") AppLifecycle::setFocused(true);
-        else if (event == "blur") AppLifecycle::setFocused(false);
-        else return false;
+        if (event == "pause")
+            AppLifecycle::setPaused(true);
+        else if (event == "resume")
+            AppLifecycle::setPaused(false);
+        else if (event == "focus")
+            AppLifecycle::setFocused(true);
+        else if (event == "blur")
+            AppLifecycle::setFocused(false);
+        else
+            return false;
         return true;
     };
     return true;

@@ -8,8 +8,8 @@
 #endif
 
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/AppLifecycle.h"
+#include "platform/core/Log.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/SdlHandles.h"
 #include "platform/render/Window.h"
@@ -18,12 +18,13 @@ namespace platform {
 
 // The headless device: a surface in memory drawn by SDL's software renderer.
 struct SurfaceTarget {
-    SurfacePtr surface;    // destroyed after the renderer
+    SurfacePtr surface;  // destroyed after the renderer
     RendererPtr renderer;
 
     static std::unique_ptr<SurfaceTarget> make(int width, int height, std::string& error) {
         auto t = std::make_unique<SurfaceTarget>();
-        t->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888));
+        t->surface.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888));
         if (t->surface) t->renderer.reset(SDL_CreateSoftwareRenderer(t->surface.get()));
         if (!t->renderer) {
             error = std::string("cannot make a headless drawing surface: ") + SDL_GetError();
@@ -56,7 +57,8 @@ void returnLargeBuffersOnFree() {
 
 }  // namespace
 
-std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const PlatformConfig& config, std::string& error) {
+std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const PlatformConfig& config,
+                                                       std::string& error) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
     returnLargeBuffersOnFree();
     std::unique_ptr<GraphicsSystem> g(new GraphicsSystem(engine));
@@ -114,8 +116,7 @@ void GraphicsSystem::beginFrame(Engine&) {
     if (window_) {
         // In the background the loop waits for the next event (restore, focus, quit)
         // instead of drawing; the input system polls and hands it over after this.
-        while (AppLifecycle::shouldSleep() && !engine_.quitRequested() && !SDL_WaitEventTimeout(nullptr, 500)) {
-        }
+        while (AppLifecycle::shouldSleep() && !engine_.quitRequested() && !SDL_WaitEventTimeout(nullptr, 500)) {}
         window_->refreshSize();
     }
     layoutCanvases();

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/serialize/FieldVisitor.h"
+#include "platform/render/Painter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/render/Painter.h"
+#include "platform/serialize/FieldVisitor.h"
 
 template <>
 struct platform::EnumNames<platform::ImageType> {

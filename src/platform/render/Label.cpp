@@ -1,17 +1,17 @@
 #include "platform/render/Label.h"
 
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/Painter.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 template <>
 struct platform::EnumNames<platform::TextAnchor> {
-    static constexpr EnumEntry entries[] = {{"UpperLeft", 0},   {"UpperCenter", 1},  {"UpperRight", 2},
-                                            {"MiddleLeft", 3},  {"MiddleCenter", 4}, {"MiddleRight", 5},
-                                            {"LowerLeft", 6},   {"LowerCenter", 7},  {"LowerRight", 8}};
+    static constexpr EnumEntry entries[] = {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+                                            {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+                                            {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
 };
 template <>
 struct platform::EnumNames<platform::FontStyle> {
@@ -96,7 +96,9 @@ void Label::refresh() const {
     ++c.generation;
     RichText::parse(text_, richText_, face, c.chars);
     const float maxW = r.width * scale;
-    auto build = [&](int size) { c.layout.build(c.chars, std::max(1, int(std::lround(size * scale))), wrap_, maxW, lineSpacing_); };
+    auto build = [&](int size) {
+        c.layout.build(c.chars, std::max(1, int(std::lround(size * scale))), wrap_, maxW, lineSpacing_);
+    };
     int size = fontSize_;
     if (bestFit_ && maxSize_ >= minSize_) {
         int lo = minSize_, hi = maxSize_;

@@ -22,7 +22,17 @@ struct SDL_Texture;
 
 namespace platform {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class FontStyle { Normal, Bold, Italic, BoldItalic };
 
 class Label : public Graphic {
@@ -53,7 +63,10 @@ public:
     void setBestFit(bool on) { bestFit_ = on; }
     int minSize() const { return minSize_; }
     int maxSize() const { return maxSize_; }
-    void setBestFitRange(int minSize, int maxSize) { minSize_ = minSize; maxSize_ = maxSize; }
+    void setBestFitRange(int minSize, int maxSize) {
+        minSize_ = minSize;
+        maxSize_ = maxSize;
+    }
 
     // The layout as last drawn or measured (device pixels; see TextLayout.h), brought up to
     // date for the current text, rectangle and canvas scale.

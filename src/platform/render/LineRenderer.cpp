@@ -1,9 +1,9 @@
 #include "platform/render/LineRenderer.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Transform.h"
 #include "platform/render/Painter.h"
+#include "platform/scene/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

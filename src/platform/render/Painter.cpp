@@ -1,16 +1,16 @@
 #include "platform/render/Painter.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
-#include "platform/core/Log.h"
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "platform/assets/Sprite.h"
+#include "platform/core/Log.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/SdlHandles.h"
@@ -53,9 +53,12 @@ SDL_Color toSdl(Color c) {
 
 Color inked(Color c, Ink ink, bool shapeOnly) {
     switch (ink) {
-        case Ink::Black: return {0, 0, 0, shapeOnly ? 1.0f : c.a};
-        case Ink::White: return {1, 1, 1, shapeOnly ? 1.0f : c.a};
-        case Ink::Normal: break;
+        case Ink::Black:
+            return {0, 0, 0, shapeOnly ? 1.0f : c.a};
+        case Ink::White:
+            return {1, 1, 1, shapeOnly ? 1.0f : c.a};
+        case Ink::Normal:
+            break;
     }
     return c;
 }
@@ -74,8 +77,11 @@ struct Painter::Scratch {
 };
 
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentRoot)
-    : renderer_(renderer), contentRoot_(std::move(contentRoot)), life_(std::make_shared<int>(0)),
-      scratch_(std::make_unique<Scratch>()), atlas_(std::make_unique<GlyphAtlas>(renderer)),
+    : renderer_(renderer),
+      contentRoot_(std::move(contentRoot)),
+      life_(std::make_shared<int>(0)),
+      scratch_(std::make_unique<Scratch>()),
+      atlas_(std::make_unique<GlyphAtlas>(renderer)),
       pictures_(std::make_unique<Pictures>()) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -181,7 +187,8 @@ void Painter::absorbPictures(bool all) {
         if (!data || data->owner.lock() != life_) continue;
         SpriteTextures::Variant& v = request.silhouette ? data->silhouette : data->normal;
         v.pendingLevel = -1;
-        SDL_Texture* texture = picture->surface ? SDL_CreateTextureFromSurface(renderer_, picture->surface.get()) : nullptr;
+        SDL_Texture* texture =
+            picture->surface ? SDL_CreateTextureFromSurface(renderer_, picture->surface.get()) : nullptr;
         picture->surface.reset();  // the pixels live on in the texture only
         picture->storage.reset();
         if (!texture) {
@@ -218,8 +225,10 @@ SDL_Texture* Painter::prescaled(const Sprite& sprite, SDL_Texture* tex, int w, i
     if (!data || w <= 0 || h <= 0 || (w == tw && h == th) || w > 4096 || h > 4096) return nullptr;
     if (data->scaled && data->scaledW == w && data->scaledH == h) return data->scaled;
     // Scale again only for a size that holds for a few frames (not during a scale tween).
-    if (data->askedW == w && data->askedH == h) ++data->askedFrames;
-    else data->askedW = w, data->askedH = h, data->askedFrames = 0;
+    if (data->askedW == w && data->askedH == h)
+        ++data->askedFrames;
+    else
+        data->askedW = w, data->askedH = h, data->askedFrames = 0;
     if (data->askedFrames < 3 || insideMask_) return nullptr;
     if (data->scaled) SDL_DestroyTexture(data->scaled);
     data->scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -247,7 +256,9 @@ Vec2 Painter::toDevice(const Affine2& localToSpace, Vec2 p) const {
 }
 
 Rect Painter::screenBounds(const Affine2& localToSpace, Rect local) const {
-    const Vec2 c[4] = {{local.x, local.y}, {local.x + local.width, local.y}, {local.x + local.width, local.y + local.height},
+    const Vec2 c[4] = {{local.x, local.y},
+                       {local.x + local.width, local.y},
+                       {local.x + local.width, local.y + local.height},
                        {local.x, local.y + local.height}};
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (const Vec2& p : c) {
@@ -258,8 +269,8 @@ Rect Painter::screenBounds(const Affine2& localToSpace, Rect local) const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect local, Color color, Rect uv, bool flipX,
-                         bool flipY) {
+void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect local, Color color, Rect uv,
+                         bool flipX, bool flipY) {
     if (clippedAway_ || (color.a <= 0 && !shapeOnly_)) return;
     const Vec2 bl = toDevice(localToSpace, {local.x, local.y});
     const Vec2 br = toDevice(localToSpace, {local.x + local.width, local.y});
@@ -310,8 +321,10 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
                 SDL_RenderCopyF(renderer_, pre, nullptr, &at);
                 return;
             }
-        if (axisAligned && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &src, &dst);
-        else SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (axisAligned && flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
 
@@ -341,15 +354,16 @@ void Painter::drawTriangles(const Sprite* sprite, const Affine2& localToSpace, s
             uvHi = {std::max(uvHi.x, v.uv.x), std::max(uvHi.y, v.uv.y)};
         }
         const float pw = (uvHi.x - uvLo.x) * float(sprite->width), ph = (uvHi.y - uvLo.y) * float(sprite->height);
-        tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max((hi.x - lo.x) / pw, (hi.y - lo.y) / ph) : 1.0f);
+        tex = textureOf(*sprite, ink_ == Ink::White,
+                        pw > 0 && ph > 0 ? std::max((hi.x - lo.x) / pw, (hi.y - lo.y) / ph) : 1.0f);
         if (!tex) return;
     }
     if (dryRun_) return;
     geometry(tex, localToSpace, vertices, indices, true, {1, 1, 1, 1});
 }
 
-void Painter::drawTextureTriangles(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
-                                   std::span<const int> indices) {
+void Painter::drawTextureTriangles(SDL_Texture* texture, const Affine2& localToSpace,
+                                   std::span<const DrawVertex> vertices, std::span<const int> indices) {
     if (clippedAway_) return;
     geometry(texture, localToSpace, vertices, indices, false, {1, 1, 1, 1});
 }
@@ -371,7 +385,8 @@ void Painter::drawTextureQuads(SDL_Texture* texture, const Affine2& localToSpace
         const DrawVertex& tr = quads[q + 2];
         const Vec2 a = toDevice(localToSpace, bl.position), b = toDevice(localToSpace, tr.position);
         const SDL_Rect src{int(std::lround(bl.uv.x * float(tw))), int(std::lround(tr.uv.y * float(th))),
-                           int(std::lround((tr.uv.x - bl.uv.x) * float(tw))), int(std::lround((bl.uv.y - tr.uv.y) * float(th)))};
+                           int(std::lround((tr.uv.x - bl.uv.x) * float(tw))),
+                           int(std::lround((bl.uv.y - tr.uv.y) * float(th)))};
         const SDL_FRect dst{a.x, b.y, b.x - a.x, a.y - b.y};
         const SDL_Color c = toSdl(inked(bl.color, ink_, shapeOnly_));
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -405,7 +420,8 @@ void Painter::geometry(SDL_Texture* texture, const Affine2& localToSpace, std::s
                        int(indices.size()));
 }
 
-void Painter::drawPolyline(const Affine2& localToSpace, std::span<const Vec2> points, float width, Color color, bool loop) {
+void Painter::drawPolyline(const Affine2& localToSpace, std::span<const Vec2> points, float width, Color color,
+                           bool loop) {
     if (clippedAway_ || points.size() < 2 || width <= 0) return;
     auto& verts = drawScratch_;
     auto& idx = scratch_->indices;
@@ -479,7 +495,8 @@ SDL_Texture* Painter::layer(int index, int width, int height) {
         l.width = std::max(l.width, step(width));
         l.height = std::max(l.height, step(height));
         l.texture.reset();
-        l.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.width, l.height));
+        l.texture.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.width, l.height));
         if (!l.texture) {
             l.width = l.height = 0;
             Log::Error(std::string("cannot make a drawing layer: ") + SDL_GetError());

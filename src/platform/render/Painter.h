@@ -86,8 +86,8 @@ public:
 
     // The rectangle `local` of the object's space (mapped by localToSpace) showing the
     // part `uv` of the sprite (0..1, v up); no sprite: a plain rectangle of `color`.
-    void drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect local, Color color,
-                    Rect uv = {0, 0, 1, 1}, bool flipX = false, bool flipY = false);
+    void drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect local, Color color, Rect uv = {0, 0, 1, 1},
+                    bool flipX = false, bool flipY = false);
     // Triangles of a sprite (or plain colour without one); indices into vertices.
     void drawTriangles(const Sprite* sprite, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
                        std::span<const int> indices);
@@ -164,7 +164,7 @@ private:
     bool software_ = false;
     bool fastScaling_ = false;
     int drawCalls_ = 0;
-    int missing_ = 0;  // pictures skipped so far because they were still loading
+    int missing_ = 0;      // pictures skipped so far because they were still loading
     bool dryRun_ = false;  // only asking for pictures: nothing reaches the renderer
     std::vector<std::unique_ptr<Layer>> layers_;
     // Scratch buffers, kept between frames.

@@ -1,7 +1,5 @@
 #include "platform/render/PictureLoader.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -9,6 +7,8 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include <SDL_image.h>
 
 namespace platform {
 namespace {
@@ -21,7 +21,8 @@ struct Taps {
     std::vector<int> first, count;
     std::vector<float> weights;  // count[i] entries from offset[i]
     std::vector<int> offset;
-    Taps(int inSize, int outSize) : first(std::size_t(outSize)), count(std::size_t(outSize)), offset(std::size_t(outSize)) {
+    Taps(int inSize, int outSize)
+        : first(std::size_t(outSize)), count(std::size_t(outSize)), offset(std::size_t(outSize)) {
         const double step = double(inSize) / outSize;
         for (int i = 0; i < outSize; ++i) {
             const double lo = i * step, hi = (i + 1) * step;
@@ -59,7 +60,8 @@ SurfacePtr resample(const SDL_Surface& in, int w, int h) {
         Sum* dst = &rows[std::size_t(sy % ring) * std::size_t(w)];
         if (rowIn[std::size_t(sy % ring)] == sy) return dst;
         rowIn[std::size_t(sy % ring)] = sy;
-        const auto* src = reinterpret_cast<const Uint32*>(static_cast<const char*>(in.pixels) + std::size_t(sy) * in.pitch);
+        const auto* src =
+            reinterpret_cast<const Uint32*>(static_cast<const char*>(in.pixels) + std::size_t(sy) * in.pitch);
         for (int x = 0; x < w; ++x) {
             Sum acc;
             const int first = tx.first[std::size_t(x)], count = tx.count[std::size_t(x)];
@@ -112,7 +114,9 @@ void swapRedAndBlue(SDL_Surface& s) {
     }
 }
 
-std::size_t bytesOf(const DecodedPicture& p) { return p.surface ? std::size_t(p.surface->h) * std::size_t(p.surface->pitch) : 0; }
+std::size_t bytesOf(const DecodedPicture& p) {
+    return p.surface ? std::size_t(p.surface->h) * std::size_t(p.surface->pitch) : 0;
+}
 
 }  // namespace
 
@@ -123,8 +127,8 @@ struct PictureLoader::Shared {
     std::deque<std::pair<std::uint64_t, PictureJob>> queue;
     std::deque<DecodedPicture> finished;
     std::size_t finishedBytes = 0;  // pixels in `finished`
-    int busy = 0;     // jobs being decoded
-    int running = 0;  // worker threads alive
+    int busy = 0;                   // jobs being decoded
+    int running = 0;                // worker threads alive
     bool stopping = false;
     std::vector<std::thread> threads;
 };
@@ -143,8 +147,10 @@ PictureLoader::~PictureLoader() {
     }
     // A worker still decoding keeps the shared state alive and drops its picture.
     for (std::thread& t : shared_->threads) {
-        if (allLeft) t.join();
-        else t.detach();
+        if (allLeft)
+            t.join();
+        else
+            t.detach();
     }
 }
 
@@ -159,7 +165,8 @@ void PictureLoader::startWorkers() {
         shared_->threads.emplace_back([s = shared_] {
             std::unique_lock lock(s->mutex);
             for (;;) {
-                s->work.wait(lock, [&] { return s->stopping || (!s->queue.empty() && s->finishedBytes < kFinishedBudget); });
+                s->work.wait(lock,
+                             [&] { return s->stopping || (!s->queue.empty() && s->finishedBytes < kFinishedBudget); });
                 if (s->stopping) break;
                 auto [id, job] = std::move(s->queue.front());
                 s->queue.pop_front();

@@ -1,10 +1,10 @@
 #include "platform/render/PixelImage.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "platform/render/SdlHandles.h"
 
@@ -47,8 +47,8 @@ bool PixelImage::loadPng(const std::filesystem::path& file, PixelImage& out, std
     }
     out = PixelImage(s->w, s->h);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(&out.pixels_[std::size_t(y) * s->w], static_cast<const char*>(s->pixels) + std::size_t(y) * s->pitch,
-                    std::size_t(s->w) * 4);
+        std::memcpy(&out.pixels_[std::size_t(y) * s->w],
+                    static_cast<const char*>(s->pixels) + std::size_t(y) * s->pitch, std::size_t(s->w) * 4);
     return true;
 }
 

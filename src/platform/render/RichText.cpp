@@ -18,16 +18,17 @@ bool parseHex(std::string_view hex, Color& out) {
 }
 
 bool parseColour(std::string_view v, Color& out) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (!v.empty() && v[0] == '#') return parseHex(v.substr(1), out);
     struct Named {
         std::string_view name;
         Color color;
     };
-    static constexpr Named kNames[] = {{"red", {1, 0, 0, 1}},         {"green", {0, 0.5f, 0, 1}},
-                                       {"blue", {0, 0, 1, 1}},        {"yellow", {1, 0.92f, 0.016f, 1}},
-                                       {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},
-                                       {"orange", {1, 0.65f, 0, 1}},  {"purple", {0.5f, 0, 0.5f, 1}}};
+    static constexpr Named kNames[] = {{"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}},
+                                       {"blue", {0, 0, 1, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
+                                       {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},
+                                       {"orange", {1, 0.65f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}}};
     for (const Named& n : kNames)
         if (n.name == v) {
             out = n.color;
@@ -73,10 +74,17 @@ char32_t RichText::decodeUtf8(std::string_view s, std::size_t& i) {
     if (b0 < 0x80) return b0;
     int extra = 0;
     char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-    else return 0xFFFD;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else
+        return 0xFFFD;
     for (int k = 0; k < extra; ++k) {
         if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
         cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
@@ -128,12 +136,28 @@ void RichText::parse(std::string_view text, bool markup, std::uint8_t baseFace, 
                     ++colourDepth;
                     i += length;
                     continue;
-                case TagKind::ColourClose: --colourDepth; i += length; continue;
-                case TagKind::BoldOpen: ++bold; i += length; continue;
-                case TagKind::BoldClose: --bold; i += length; continue;
-                case TagKind::ItalicOpen: ++italic; i += length; continue;
-                case TagKind::ItalicClose: --italic; i += length; continue;
-                case TagKind::None: break;
+                case TagKind::ColourClose:
+                    --colourDepth;
+                    i += length;
+                    continue;
+                case TagKind::BoldOpen:
+                    ++bold;
+                    i += length;
+                    continue;
+                case TagKind::BoldClose:
+                    --bold;
+                    i += length;
+                    continue;
+                case TagKind::ItalicOpen:
+                    ++italic;
+                    i += length;
+                    continue;
+                case TagKind::ItalicClose:
+                    --italic;
+                    i += length;
+                    continue;
+                case TagKind::None:
+                    break;
             }
         }
         StyledChar sc;

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/scene/GameObject.h"
-#include "platform/scene/RectTransform.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasScaler.h"
@@ -15,6 +12,9 @@
 #include "platform/render/SpriteMask.h"
 #include "platform/render/WorldBounds.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
 
 namespace platform {
 namespace {
@@ -39,7 +39,8 @@ Rect localRectOf(const GameObject& o) {
 
 }  // namespace
 
-SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::filesystem::path contentRoot) : painter_(renderer, std::move(contentRoot)) {}
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::filesystem::path contentRoot)
+    : painter_(renderer, std::move(contentRoot)) {}
 
 namespace {
 
@@ -47,7 +48,8 @@ namespace {
 void layoutUnder(GameObject& o, Vec2 screen) {
     if (!o.activeInHierarchy()) return;
     if (Canvas* c = o.getComponent<Canvas>(); c && c->enabled()) {
-        if (const CanvasScaler* s = o.getComponent<CanvasScaler>(); s && s->enabled()) c->setScaleFactor(s->scaleFor(screen));
+        if (const CanvasScaler* s = o.getComponent<CanvasScaler>(); s && s->enabled())
+            c->setScaleFactor(s->scaleFor(screen));
         if (RectTransform* rt = o.rectTransform()) rt->setSizeDelta(screen / c->scaleFactor());
         return;  // canvases below are nested ones
     }
@@ -69,8 +71,10 @@ void SceneDrawer::collect(GameObject& o, bool underCanvas) {
     if (!underCanvas) {
         for (const auto& comp : o.components()) {
             if (!comp->isActiveAndEnabled()) continue;
-            if (auto* r = dynamic_cast<WorldRenderer*>(comp.get())) world_.push_back(r);
-            else if (auto* m = dynamic_cast<SpriteMask*>(comp.get())) spriteMasks_.push_back(m);
+            if (auto* r = dynamic_cast<WorldRenderer*>(comp.get()))
+                world_.push_back(r);
+            else if (auto* m = dynamic_cast<SpriteMask*>(comp.get()))
+                spriteMasks_.push_back(m);
         }
     }
     for (const auto& child : o.children()) collect(*child, underCanvas);
@@ -118,7 +122,8 @@ void SceneDrawer::drawWorld() {
         }
         std::size_t end = i;
         Rect contentBounds{};
-        while (end < world_.size() && world_[end]->maskInteraction() == mode) contentBounds = unite(contentBounds, world_[end++]->worldBounds());
+        while (end < world_.size() && world_[end]->maskInteraction() == mode)
+            contentBounds = unite(contentBounds, world_[end++]->worldBounds());
         if (mode == MaskInteraction::VisibleInsideMask && !anyMask) {
             i = end;  // nothing lets them through
             continue;
@@ -130,7 +135,8 @@ void SceneDrawer::drawWorld() {
         auto drawContent = [&] {
             for (std::size_t k = i; k < end; ++k) world_[k]->draw(painter_);
         };
-        painter_.drawMasked(toScreen(outside ? contentBounds : intersect(maskBounds, contentBounds)), outside, drawMask, drawContent);
+        painter_.drawMasked(toScreen(outside ? contentBounds : intersect(maskBounds, contentBounds)), outside, drawMask,
+                            drawContent);
         i = end;
     }
 }
@@ -139,7 +145,8 @@ void SceneDrawer::drawCanvas(const Canvas& canvas) {
     const Canvas& root = canvas.rootCanvas();
     const float s = root.scaleFactor();
     const RectTransform* rt = root.gameObject().rectTransform();
-    const Rect r = rt ? rt->rect() : Rect{-float(painter_.width()) / (2 * s), -float(painter_.height()) / (2 * s), 0, 0};
+    const Rect r =
+        rt ? rt->rect() : Rect{-float(painter_.width()) / (2 * s), -float(painter_.height()) / (2 * s), 0, 0};
     // Canvas space → root local → screen pixels.
     const Affine2 toScreen = Affine2{s, 0, 0, s, -r.x * s, -r.y * s} * root.transform().worldToLocal();
     painter_.setSpace(toScreen);
@@ -204,11 +211,14 @@ void SceneDrawer::collectMasked(GameObject& o, bool clipped, Rect clip) {
 }
 
 void SceneDrawer::drawMaskedItems(const Graphic& maskGraphic, std::size_t first) {
-    const Rect maskBounds = painter_.screenBounds(maskGraphic.transform().localToWorld(), localRectOf(maskGraphic.gameObject()));
+    const Rect maskBounds =
+        painter_.screenBounds(maskGraphic.transform().localToWorld(), localRectOf(maskGraphic.gameObject()));
     auto drawItem = [&](const MaskedItem& item) {
         if (item.clipped) painter_.pushClip(item.clip);
-        if (item.mode == 0) drawGraphic(*item.graphic);
-        else item.graphic->draw(painter_);
+        if (item.mode == 0)
+            drawGraphic(*item.graphic);
+        else
+            item.graphic->draw(painter_);
         if (item.clipped) painter_.popClip();
     };
     for (std::size_t i = first; i < maskedItems_.size();) {
@@ -221,7 +231,8 @@ void SceneDrawer::drawMaskedItems(const Graphic& maskGraphic, std::size_t first)
         Rect bounds{};
         while (end < maskedItems_.size() && maskedItems_[end].mode == mode) {
             const MaskedItem& item = maskedItems_[end++];
-            bounds = unite(bounds, painter_.screenBounds(item.graphic->transform().localToWorld(), localRectOf(item.graphic->gameObject())));
+            bounds = unite(bounds, painter_.screenBounds(item.graphic->transform().localToWorld(),
+                                                         localRectOf(item.graphic->gameObject())));
         }
         auto drawMask = [&] { maskGraphic.draw(painter_); };
         auto drawContent = [&] {

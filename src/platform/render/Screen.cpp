@@ -1,14 +1,14 @@
 #include "platform/render/Screen.h"
 
 #include "platform/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/PlatformConfig.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/GraphicsSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 
 namespace platform {
 namespace {

@@ -2,10 +2,10 @@
 // Owning handles of SDL resources, for the drawing code's sources only (SDL types stay
 // out of the public headers that game code includes).
 
+#include <memory>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
-
-#include <memory>
 
 namespace platform {
 

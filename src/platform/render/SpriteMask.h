@@ -3,8 +3,8 @@
 // VisibleInsideMask show only where an active-and-enabled sprite mask covers (their
 // union), VisibleOutsideMask ones only where none does. The mask itself is not drawn.
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Sprite.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 #include "platform/render/SpriteRenderer.h"
 
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/Transform.h"
 #include "platform/render/Painter.h"
 #include "platform/render/WorldBounds.h"
+#include "platform/scene/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

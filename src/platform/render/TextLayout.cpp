@@ -27,7 +27,8 @@ void TextLayout::build(std::span<const StyledChar> text, int pixelSize, bool wra
     for (std::size_t i = 0; i < text.size(); ++i) {
         TTF_Font* f = lib.font(text[i].face, pixelSize);
         const char32_t prev = (i > 0 && text[i - 1].face == text[i].face) ? text[i - 1].code : 0;
-        advances_[i] = text[i].code == U'\n' ? 0 : float(lib.glyph(f, text[i].code).advance + lib.kerning(f, prev, text[i].code));
+        advances_[i] =
+            text[i].code == U'\n' ? 0 : float(lib.glyph(f, text[i].code).advance + lib.kerning(f, prev, text[i].code));
     }
 
     // Greedy breaking into [start, end) ranges of `text`.

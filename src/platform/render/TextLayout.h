@@ -21,7 +21,7 @@ struct LaidGlyph {
 };
 
 struct TextLine {
-    float width = 0;  // without trailing spaces
+    float width = 0;                   // without trailing spaces
     std::size_t first = 0, count = 0;  // range in glyphs
 };
 

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/AppLifecycle.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 
@@ -19,7 +19,8 @@ std::unique_ptr<Window> Window::open(const PlatformConfig& config, std::string& 
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_.reset(SDL_CreateWindow("Nomvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height, flags));
+    w->window_.reset(SDL_CreateWindow("Nomvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                      config.height, flags));
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -55,7 +55,7 @@ private:
         void operator()(SDL_Window* w) const;
         void operator()(SDL_Renderer* r) const;
     };
-    std::unique_ptr<SDL_Window, Deleter> window_;      // destroyed after the renderer
+    std::unique_ptr<SDL_Window, Deleter> window_;  // destroyed after the renderer
     std::unique_ptr<SDL_Renderer, Deleter> renderer_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int pointWidth_ = 0, pointHeight_ = 0;

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "platform/scene/Behaviour.h"
 
 #include "platform/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 

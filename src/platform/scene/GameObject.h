@@ -14,8 +14,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {

@@ -1,14 +1,15 @@
 #include "platform/scene/ObjectCloner.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/scene/ComponentRegistry.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/Engine.h"
-#include "platform/serialize/JsonFields.h"
 #include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/serialize/JsonFields.h"
 
 namespace platform {
 using nlohmann::json;
@@ -75,8 +76,10 @@ GameObject& ObjectCloner::clone(const GameObject& original, GameObject& parent) 
     }
     for (PendingRef& r : refs) {
         GameObject* t = nullptr;
-        if (r.value.contains("#")) t = copies.at(r.value["#"].get<std::size_t>());
-        else if (r.value.contains("&")) t = outside.at(r.value["&"].get<std::size_t>());
+        if (r.value.contains("#"))
+            t = copies.at(r.value["#"].get<std::size_t>());
+        else if (r.value.contains("&"))
+            t = outside.at(r.value["&"].get<std::size_t>());
         if (t) r.slot->assign(t);
     }
     for (const std::string& e : errors) Log::Error("Copying " + original.path() + ": " + e);

@@ -23,8 +23,8 @@ class GameObject;
 
 struct PersistentCall {
     Ref<GameObject> target;
-    std::string method;         // "ComponentType.Method"
-    Ref<GameObject> argument;   // optional object handed to the method
+    std::string method;        // "ComponentType.Method"
+    Ref<GameObject> argument;  // optional object handed to the method
 
     void visitFields(FieldVisitor& v);
     // Calls the method; `argument` overrides the authored one when given.

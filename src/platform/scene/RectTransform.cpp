@@ -1,7 +1,7 @@
 #include "platform/scene/RectTransform.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 
@@ -24,7 +24,8 @@ Rect RectTransform::parentRect() const {
 
 Vec2 RectTransform::size() const {
     const Rect pr = parentRect();
-    return {pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 void RectTransform::setSize(Vec2 s) {

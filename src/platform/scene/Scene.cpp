@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/scene/ObjectCloner.h"
 
 namespace platform {
 
 Scene::Scene(Engine& engine)
-    : engine_(engine),
-      root_(new GameObject(*this, "", false)),
-      templates_(new GameObject(*this, "templates", false)) {
+    : engine_(engine), root_(new GameObject(*this, "", false)), templates_(new GameObject(*this, "templates", false)) {
     templates_->activeSelf_ = false;
     updateList_.reserve(1024);
     startQueue_.reserve(256);

@@ -55,7 +55,10 @@ public:
         walk([&](GameObject& o) {
             if (found || !o.activeInHierarchy()) return;
             for (const auto& c : o.components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) { found = t; return; }
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) {
+                    found = t;
+                    return;
+                }
         });
         return found;
     }

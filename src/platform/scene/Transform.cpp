@@ -1,7 +1,7 @@
 #include "platform/scene/Transform.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 
@@ -57,7 +57,8 @@ void Transform::setRotation(float worldDegrees) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Transform* t = parent(); t; t = t->parent()) s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
+    for (const Transform* t = parent(); t; t = t->parent())
+        s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
     return s;
 }
 

@@ -4,8 +4,8 @@
 // canvas), rotation in degrees about the z axis, counter-clockwise. World values are
 // computed from the parent chain on request.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

@@ -68,7 +68,8 @@ Task::promise_type::~promise_type() {
     if (AsyncScheduler* s = AsyncScheduler::current()) s->unlink(*this);
 }
 
-std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) return p.continuation;
     if (p.detached) {

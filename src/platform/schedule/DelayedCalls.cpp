@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Behaviour.h"
 
 namespace platform {
 
-void DelayedCalls::invoke(Behaviour& owner, std::string name, float delay, std::function<void()> call, float repeatRate) {
+void DelayedCalls::invoke(Behaviour& owner, std::string name, float delay, std::function<void()> call,
+                          float repeatRate) {
     calls_.push_back({&owner, owner.lifeToken(), std::move(name), time_.time() + std::max(0.0f, delay), repeatRate,
                       std::move(call), false});
 }
@@ -34,7 +35,8 @@ bool DelayedCalls::isInvoking(const Behaviour& owner) const {
 }
 
 std::size_t DelayedCalls::pendingCount() const {
-    return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
+    return static_cast<std::size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
 }
 
 void DelayedCalls::run() {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Behaviour.h"
 
 namespace platform {
 namespace {
@@ -89,17 +89,24 @@ bool RoutineScheduler::isRunning(RoutineId id) const {
 }
 
 std::size_t RoutineScheduler::runningCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 bool RoutineScheduler::ready(const Routine::promise_type& p) const {
     switch (p.wait) {
-        case RoutineWait::None: return true;
-        case RoutineWait::Frame: return time_.frameCount() > p.waitFrame;
-        case RoutineWait::ScaledTime: return time_.time() + kTimeEpsilon >= p.until;
-        case RoutineWait::RealTime: return time_.realtimeSinceStartup() + kTimeEpsilon >= p.until;
-        case RoutineWait::Condition: return (*p.condition)() == p.conditionValue;
-        case RoutineWait::Child: return false;
+        case RoutineWait::None:
+            return true;
+        case RoutineWait::Frame:
+            return time_.frameCount() > p.waitFrame;
+        case RoutineWait::ScaledTime:
+            return time_.time() + kTimeEpsilon >= p.until;
+        case RoutineWait::RealTime:
+            return time_.realtimeSinceStartup() + kTimeEpsilon >= p.until;
+        case RoutineWait::Condition:
+            return (*p.condition)() == p.conditionValue;
+        case RoutineWait::Child:
+            return false;
     }
     return false;
 }

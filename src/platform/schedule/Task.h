@@ -51,7 +51,9 @@ public:
     struct Awaiter {
         Handle handle;
         bool await_ready() const noexcept { return !handle || handle.done(); }
-        void await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept { handle.promise().continuation = awaiting; }
+        void await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
+            handle.promise().continuation = awaiting;
+        }
         void await_resume() const {
             if (handle && handle.promise().error) std::rethrow_exception(handle.promise().error);
         }

@@ -14,8 +14,6 @@
 // components, const Sprite*/AudioClip*/TextAsset*, std::vector of any of these, and
 // structs that have a visitFields(FieldVisitor&) member.
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -25,14 +23,16 @@
 #include <typeinfo>
 #include <vector>
 
+#include <cxxabi.h>
+
 #include "platform/assets/AudioClip.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
-#include "platform/localization/LocalizedString.h"
-#include "platform/core/Math.h"
-#include "platform/core/Object.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/localization/LocalizedString.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 
@@ -128,7 +128,9 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 
 template <class T>
-concept Visitable = requires(T& t, FieldVisitor& v) { t.visitFields(v); };
+concept Visitable = requires(T& t, FieldVisitor& v) {
+    t.visitFields(v);
+};
 
 template <class T>
 class RefSlotOf final : public RefSlot {

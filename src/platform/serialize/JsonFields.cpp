@@ -16,10 +16,14 @@ bool parseHexColor(std::string_view t, Color& out) {
         for (int k = 1; k <= 2; ++k) {
             const char c = t[i + k];
             byte <<= 4;
-            if (c >= '0' && c <= '9') byte |= c - '0';
-            else if (c >= 'a' && c <= 'f') byte |= c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') byte |= c - 'A' + 10;
-            else return false;
+            if (c >= '0' && c <= '9')
+                byte |= c - '0';
+            else if (c >= 'a' && c <= 'f')
+                byte |= c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                byte |= c - 'A' + 10;
+            else
+                return false;
         }
         v[i / 2] = byte;
     }
@@ -67,29 +71,37 @@ void JsonFieldReader::reportUnknownFields() {
 
 void JsonFieldReader::visitBool(std::string_view name, bool& v) {
     if (const json* j = field(name)) {
-        if (j->is_boolean()) v = j->get<bool>();
-        else error(name, "expected true or false");
+        if (j->is_boolean())
+            v = j->get<bool>();
+        else
+            error(name, "expected true or false");
     }
 }
 
 void JsonFieldReader::visitInt(std::string_view name, int& v) {
     if (const json* j = field(name)) {
-        if (j->is_number_integer()) v = j->get<int>();
-        else error(name, "expected a whole number");
+        if (j->is_number_integer())
+            v = j->get<int>();
+        else
+            error(name, "expected a whole number");
     }
 }
 
 void JsonFieldReader::visitFloat(std::string_view name, float& v) {
     if (const json* j = field(name)) {
-        if (j->is_number()) v = j->get<float>();
-        else error(name, "expected a number");
+        if (j->is_number())
+            v = j->get<float>();
+        else
+            error(name, "expected a number");
     }
 }
 
 void JsonFieldReader::visitString(std::string_view name, std::string& v) {
     if (const json* j = field(name)) {
-        if (j->is_string()) v = j->get<std::string>();
-        else error(name, "expected a string");
+        if (j->is_string())
+            v = j->get<std::string>();
+        else
+            error(name, "expected a string");
     }
 }
 
@@ -97,7 +109,8 @@ void JsonFieldReader::visitVec2(std::string_view name, Vec2& v) {
     if (const json* j = field(name)) {
         if (j->is_array() && j->size() == 2 && (*j)[0].is_number() && (*j)[1].is_number())
             v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
-        else error(name, "expected [x, y]");
+        else
+            error(name, "expected [x, y]");
     }
 }
 
@@ -105,18 +118,22 @@ void JsonFieldReader::visitVec3(std::string_view name, Vec3& v) {
     if (const json* j = field(name)) {
         const bool ok = j->is_array() && (j->size() == 2 || j->size() == 3) &&
                         std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); });
-        if (ok) v = {(*j)[0].get<float>(), (*j)[1].get<float>(), j->size() == 3 ? (*j)[2].get<float>() : 0.0f};
-        else error(name, "expected [x, y] or [x, y, z]");
+        if (ok)
+            v = {(*j)[0].get<float>(), (*j)[1].get<float>(), j->size() == 3 ? (*j)[2].get<float>() : 0.0f};
+        else
+            error(name, "expected [x, y] or [x, y, z]");
     }
 }
 
 void JsonFieldReader::visitColor(std::string_view name, Color& v) {
     if (const json* j = field(name)) {
         if (j->is_string()) {
-            if (!parseHexColor(j->get<std::string>(), v)) error(name, "expected a colour like \"#FF8800\" or \"#FF880080\"");
+            if (!parseHexColor(j->get<std::string>(), v))
+                error(name, "expected a colour like \"#FF8800\" or \"#FF880080\"");
         } else if (j->is_array() && (j->size() == 3 || j->size() == 4) &&
                    std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); })) {
-            v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+            v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
+                 j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
         } else {
             error(name, "expected a colour like \"#FF8800\" or [r, g, b, a]");
         }
@@ -167,12 +184,20 @@ void JsonFieldReader::visitAsset(std::string_view name, AssetSlot& slot) {
     }
     const void* asset = nullptr;
     switch (slot.kind()) {
-        case AssetKind::Sprite: asset = assets_->sprite(path); break;
-        case AssetKind::AudioClip: asset = assets_->clip(path); break;
-        case AssetKind::TextAsset: asset = assets_->text(path); break;
+        case AssetKind::Sprite:
+            asset = assets_->sprite(path);
+            break;
+        case AssetKind::AudioClip:
+            asset = assets_->clip(path);
+            break;
+        case AssetKind::TextAsset:
+            asset = assets_->text(path);
+            break;
     }
-    if (!asset) error(name, assets_->lastError());
-    else slot.set(asset);
+    if (!asset)
+        error(name, assets_->lastError());
+    else
+        slot.set(asset);
 }
 
 void JsonFieldReader::visitStruct(std::string_view name, StructSlot& slot) {
@@ -215,8 +240,10 @@ JsonFieldWriter::JsonFieldWriter(std::function<json(GameObject*)> encodeRef) : e
 
 void JsonFieldWriter::put(std::string_view name, json value) {
     json& top = stack_.back();
-    if (top.is_array()) top.push_back(std::move(value));
-    else top[std::string(name)] = std::move(value);
+    if (top.is_array())
+        top.push_back(std::move(value));
+    else
+        top[std::string(name)] = std::move(value);
 }
 
 void JsonFieldWriter::visitEnum(std::string_view name, int& v, std::span<const EnumEntry> entries) {

@@ -8,9 +8,10 @@
 // collects references for the caller to resolve once all objects exist.
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/serialize/FieldVisitor.h"
 
@@ -21,8 +22,8 @@ class AssetStore;
 struct PendingRef {
     std::shared_ptr<RefSlot> slot;
     nlohmann::json value;
-    std::string where;     // "Object/path: Component.field"
-    std::string expected;  // type name
+    std::string where;           // "Object/path: Component.field"
+    std::string expected;        // type name
     GameObject* base = nullptr;  // root that "./" paths start from
 };
 
@@ -79,7 +80,9 @@ public:
     void visitString(std::string_view name, std::string& v) override { put(name, v); }
     void visitVec2(std::string_view name, Vec2& v) override { put(name, nlohmann::json::array({v.x, v.y})); }
     void visitVec3(std::string_view name, Vec3& v) override { put(name, nlohmann::json::array({v.x, v.y, v.z})); }
-    void visitColor(std::string_view name, Color& v) override { put(name, nlohmann::json::array({v.r, v.g, v.b, v.a})); }
+    void visitColor(std::string_view name, Color& v) override {
+        put(name, nlohmann::json::array({v.r, v.g, v.b, v.a}));
+    }
     void visitEnum(std::string_view name, int& v, std::span<const EnumEntry> entries) override;
     void visitRef(std::string_view name, RefSlot& slot) override { put(name, encodeRef_(slot.target())); }
     void visitAsset(std::string_view name, AssetSlot& slot) override;

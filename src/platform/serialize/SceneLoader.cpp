@@ -110,7 +110,8 @@ GameObject* SceneLoader::buildObject(const json& node, GameObject& parent, GameO
     if (auto t = node.find("transform"); t != node.end()) readFields(o.transform(), *t);
 
     if (auto cs = node.find("components"); cs != node.end()) {
-        if (!cs->is_array()) errors_.push_back(where + ": components: expected a list");
+        if (!cs->is_array())
+            errors_.push_back(where + ": components: expected a list");
         else
             for (const json& cj : *cs) {
                 const std::string type = cj.is_object() ? cj.value("type", std::string()) : std::string();
@@ -126,13 +127,16 @@ GameObject* SceneLoader::buildObject(const json& node, GameObject& parent, GameO
             }
     }
     if (auto ch = node.find("children"); ch != node.end()) {
-        if (!ch->is_array()) errors_.push_back(where + ": children: expected a list");
+        if (!ch->is_array())
+            errors_.push_back(where + ": children: expected a list");
         else
             for (const json& cj : *ch) buildObject(cj, o, base, label, depth + 1);
     }
     if (auto a = node.find("active"); a != node.end()) {
-        if (a->is_boolean()) o.setActive(a->get<bool>());
-        else errors_.push_back(where + ": active: expected true or false");
+        if (a->is_boolean())
+            o.setActive(a->get<bool>());
+        else
+            errors_.push_back(where + ": active: expected true or false");
     }
     return &o;
 }

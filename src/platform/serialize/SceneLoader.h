@@ -14,9 +14,10 @@
 // on to find them all, and the caller refuses to start when there are any.
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/serialize/JsonFields.h"
 

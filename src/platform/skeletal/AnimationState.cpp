@@ -130,7 +130,8 @@ void AnimationState::update(float seconds) {
         if (e.mixDuration > 0) e.mixTime += seconds;
         if (e.animation) {
             const float d = e.animation->duration;
-            const bool done = e.loop && d > 0 ? std::floor(e.time / d) > std::floor(before / d) : !e.completed && e.time >= d;
+            const bool done =
+                e.loop && d > 0 ? std::floor(e.time / d) > std::floor(before / d) : !e.completed && e.time >= d;
             if (done) {
                 e.completed = true;
                 completed_.push_back({static_cast<int>(i), e.animation->name});

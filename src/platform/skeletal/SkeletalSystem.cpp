@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/PlatformConfig.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "platform/skeletal/SkeletonData.h"
 #include "platform/skeletal/SkeletonGraphic.h"

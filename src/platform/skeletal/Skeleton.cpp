@@ -24,9 +24,9 @@ void Skeleton::updateWorld() {
     const auto& bones = data_->bones();
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const int bone = static_cast<int>(i);
-        const Affine2 local = Affine2::trs({value(bone, BoneProperty::X), value(bone, BoneProperty::Y)},
-                                           value(bone, BoneProperty::Angle),
-                                           {value(bone, BoneProperty::ScaleX), value(bone, BoneProperty::ScaleY)});
+        const Affine2 local =
+            Affine2::trs({value(bone, BoneProperty::X), value(bone, BoneProperty::Y)}, value(bone, BoneProperty::Angle),
+                         {value(bone, BoneProperty::ScaleX), value(bone, BoneProperty::ScaleY)});
         const int parent = bones[i].parent;
         world_[i] = parent >= 0 ? world_[static_cast<std::size_t>(parent)] * local : local;
     }

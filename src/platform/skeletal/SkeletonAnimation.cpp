@@ -1,7 +1,7 @@
 #include "platform/skeletal/SkeletonAnimation.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

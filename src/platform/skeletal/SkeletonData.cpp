@@ -1,14 +1,14 @@
 #include "platform/skeletal/SkeletonData.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/AssetStore.h"
-#include "platform/serialize/JsonFields.h"
 #include "platform/assets/Sprite.h"
+#include "platform/serialize/JsonFields.h"
 
 namespace platform {
 namespace {
@@ -88,13 +88,20 @@ bool parseCurve(const json& node, KeyCurve& out) {
 }
 
 bool propertyByName(std::string_view name, std::vector<BoneProperty>& out) {
-    if (name == "x") out = {BoneProperty::X};
-    else if (name == "y") out = {BoneProperty::Y};
-    else if (name == "angle") out = {BoneProperty::Angle};
-    else if (name == "scaleX") out = {BoneProperty::ScaleX};
-    else if (name == "scaleY") out = {BoneProperty::ScaleY};
-    else if (name == "scale") out = {BoneProperty::ScaleX, BoneProperty::ScaleY};
-    else return false;
+    if (name == "x")
+        out = {BoneProperty::X};
+    else if (name == "y")
+        out = {BoneProperty::Y};
+    else if (name == "angle")
+        out = {BoneProperty::Angle};
+    else if (name == "scaleX")
+        out = {BoneProperty::ScaleX};
+    else if (name == "scaleY")
+        out = {BoneProperty::ScaleY};
+    else if (name == "scale")
+        out = {BoneProperty::ScaleX, BoneProperty::ScaleY};
+    else
+        return false;
     return true;
 }
 
@@ -108,9 +115,12 @@ std::string at(const char* list, std::size_t i, const std::string& name) {
 
 float KeyCurve::apply(float t) const {
     switch (kind) {
-        case Kind::Step: return 0;
-        case Kind::Eased: return evaluateEase(ease, t);
-        case Kind::Linear: break;
+        case Kind::Step:
+            return 0;
+        case Kind::Eased:
+            return evaluateEase(ease, t);
+        case Kind::Linear:
+            break;
     }
     return t;
 }
@@ -118,8 +128,8 @@ float KeyCurve::apply(float t) const {
 float Timeline::sample(float time) const {
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Keyframe& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     const float span = b.time - a.time;
@@ -166,8 +176,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, c
     }
     std::string folder;
     if (auto it = doc.find("imageFolder"); it != doc.end()) {
-        if (it->is_string()) folder = it->get<std::string>();
-        else p.add("", "\"imageFolder\" must be text");
+        if (it->is_string())
+            folder = it->get<std::string>();
+        else
+            p.add("", "\"imageFolder\" must be text");
         if (!folder.empty() && folder.back() != '/') folder += '/';
     }
 
@@ -246,7 +258,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, c
             readPair(s, "pivot", slot.pivot, where, p);
             readPair(s, "position", slot.position, where, p);
             readNumber(s, "angle", slot.angle, where, p);
-            if (auto it = s.find("color"); it != s.end() && (!it->is_string() || !parseHexColor(it->get<std::string>(), slot.color)))
+            if (auto it = s.find("color");
+                it != s.end() && (!it->is_string() || !parseHexColor(it->get<std::string>(), slot.color)))
                 p.add(where, "\"color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
             data->slots_.push_back(std::move(slot));
         }
@@ -283,7 +296,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, c
                 onlyKnown(t, {"bone", "property", "curve", "keys", "comment"}, tw, p);
                 Timeline line;
                 const auto bone = t.find("bone");
-                if (bone == t.end() || !bone->is_string() || (line.bone = data->findBone(bone->get<std::string>())) < 0) {
+                if (bone == t.end() || !bone->is_string() ||
+                    (line.bone = data->findBone(bone->get<std::string>())) < 0) {
                     p.add(tw, "\"bone\" must name one of the bones");
                     continue;
                 }
@@ -304,7 +318,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, c
                 for (std::size_t k = 0; k < keys->size(); ++k) {
                     const json& key = (*keys)[k];
                     const std::string kw = tw + ": keys[" + std::to_string(k) + "]";
-                    if (!key.is_array() || key.size() < 2 || key.size() > 3 || !key[0].is_number() || !key[1].is_number()) {
+                    if (!key.is_array() || key.size() < 2 || key.size() > 3 || !key[0].is_number() ||
+                        !key[1].is_number()) {
                         p.add(kw, "must be [time, value] or [time, value, curve]");
                         continue;
                     }

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tween/Ease.h"
 #include "platform/core/Math.h"
+#include "platform/tween/Ease.h"
 
 namespace platform {
 
@@ -39,8 +39,8 @@ struct SlotData {
     std::string image;  // path under the content folder
     const Sprite* sprite = nullptr;
     int width = 0, height = 0;  // pixels
-    Vec2 pivot{};     // pixels from the picture's top-left corner, y down (as image editors show)
-    Vec2 position{};  // of the pivot, in the bone's axes
+    Vec2 pivot{};               // pixels from the picture's top-left corner, y down (as image editors show)
+    Vec2 position{};            // of the pivot, in the bone's axes
     float angle = 0;
     Color color{};
 };

@@ -1,7 +1,7 @@
 #include "platform/skeletal/SkeletonGraphic.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "platform/scene/Component.h"
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/render/Painter.h"
 #include "platform/render/WorldBounds.h"
+#include "platform/scene/Component.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/skeletal/SkeletalSystem.h"
 
 namespace platform {
@@ -75,7 +75,8 @@ bool SkeletonPlayer::SetAnimation(int track, std::string_view name, bool loop) {
         return false;
     }
     if (state_->setAnimation(track, name, loop, defaultMix_)) return true;
-    Log::Warning(owner().toString() + ": skeleton \"" + data_->name() + "\" has no animation \"" + std::string(name) + "\"");
+    Log::Warning(owner().toString() + ": skeleton \"" + data_->name() + "\" has no animation \"" + std::string(name) +
+                 "\"");
     return false;
 }
 
@@ -88,7 +89,8 @@ bool SkeletonPlayer::AddAnimation(int track, std::string_view name, bool loop, f
 
 void SkeletonPlayer::SetEmptyAnimation(int track, float mixSeconds) {
     if (!usable("SetEmptyAnimation")) return;
-    if (!state_->setEmptyAnimation(track, mixSeconds)) Log::Warning(owner().toString() + ": no track " + std::to_string(track));
+    if (!state_->setEmptyAnimation(track, mixSeconds))
+        Log::Warning(owner().toString() + ": no track " + std::to_string(track));
 }
 
 void SkeletonPlayer::ClearTracks() {
@@ -151,7 +153,8 @@ Rect SkeletonPlayer::bounds() const {
     const Affine2 toSpace = skeletonToSpace();
     for (std::size_t i = 0; i < data_->slots().size(); ++i) {
         const int slot = static_cast<int>(i);
-        if (skeleton_->slotVisible(slot)) r = unite(r, boundsOf(toSpace * skeleton_->slotToSkeleton(slot), skeleton_->slotRect(slot)));
+        if (skeleton_->slotVisible(slot))
+            r = unite(r, boundsOf(toSpace * skeleton_->slotToSkeleton(slot), skeleton_->slotRect(slot)));
     }
     return r;
 }

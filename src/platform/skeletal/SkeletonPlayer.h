@@ -22,9 +22,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/assets/TextAsset.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
-#include "platform/assets/TextAsset.h"
 #include "platform/skeletal/AnimationState.h"
 #include "platform/skeletal/Skeleton.h"
 

@@ -1,13 +1,13 @@
 #include "platform/storage/SettingsStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 
@@ -66,8 +66,10 @@ void SettingsStore::load() {
         return;
     }
     for (const auto& [key, value] : j.items()) {
-        if (value.is_number()) floats_[key] = value.get<float>();
-        else if (value.is_string()) strings_[key] = value.get<std::string>();
+        if (value.is_number())
+            floats_[key] = value.get<float>();
+        else if (value.is_string())
+            strings_[key] = value.get<std::string>();
     }
 }
 

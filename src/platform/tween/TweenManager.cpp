@@ -57,40 +57,62 @@ TweenManager::State* TweenManager::find(std::uint64_t id) const {
 
 Tween TweenManager::Move(Transform& t, Vec3 to, float duration) {
     Transform* p = &t;
-    return To<Vec3>(t, [p] { return p->position(); }, [p](Vec3 v) { p->setPosition(v); }, to, duration);
+    return To<Vec3>(
+        t, [p] { return p->position(); }, [p](Vec3 v) { p->setPosition(v); }, to, duration);
 }
 
 Tween TweenManager::MoveY(Transform& t, float y, float duration) {
     Transform* p = &t;
-    return To<float>(t, [p] { return p->position().y; },
-                     [p](float v) { Vec3 w = p->position(); w.y = v; p->setPosition(w); }, y, duration);
+    return To<float>(
+        t, [p] { return p->position().y; },
+        [p](float v) {
+            Vec3 w = p->position();
+            w.y = v;
+            p->setPosition(w);
+        },
+        y, duration);
 }
 
 Tween TweenManager::LocalMove(Transform& t, Vec3 to, float duration) {
     Transform* p = &t;
-    return To<Vec3>(t, [p] { return p->localPosition(); }, [p](Vec3 v) { p->setLocalPosition(v); }, to, duration);
+    return To<Vec3>(
+        t, [p] { return p->localPosition(); }, [p](Vec3 v) { p->setLocalPosition(v); }, to, duration);
 }
 
 Tween TweenManager::LocalMoveX(Transform& t, float x, float duration) {
     Transform* p = &t;
-    return To<float>(t, [p] { return p->localPosition().x; },
-                     [p](float v) { Vec3 l = p->localPosition(); l.x = v; p->setLocalPosition(l); }, x, duration);
+    return To<float>(
+        t, [p] { return p->localPosition().x; },
+        [p](float v) {
+            Vec3 l = p->localPosition();
+            l.x = v;
+            p->setLocalPosition(l);
+        },
+        x, duration);
 }
 
 Tween TweenManager::LocalMoveY(Transform& t, float y, float duration) {
     Transform* p = &t;
-    return To<float>(t, [p] { return p->localPosition().y; },
-                     [p](float v) { Vec3 l = p->localPosition(); l.y = v; p->setLocalPosition(l); }, y, duration);
+    return To<float>(
+        t, [p] { return p->localPosition().y; },
+        [p](float v) {
+            Vec3 l = p->localPosition();
+            l.y = v;
+            p->setLocalPosition(l);
+        },
+        y, duration);
 }
 
 Tween TweenManager::AnchorPos(RectTransform& t, Vec2 to, float duration) {
     RectTransform* p = &t;
-    return To<Vec2>(t, [p] { return p->anchoredPosition(); }, [p](Vec2 v) { p->setAnchoredPosition(v); }, to, duration);
+    return To<Vec2>(
+        t, [p] { return p->anchoredPosition(); }, [p](Vec2 v) { p->setAnchoredPosition(v); }, to, duration);
 }
 
 Tween TweenManager::Scale(Transform& t, Vec3 to, float duration) {
     Transform* p = &t;
-    return To<Vec3>(t, [p] { return p->localScale(); }, [p](Vec3 v) { p->setLocalScale(v); }, to, duration);
+    return To<Vec3>(
+        t, [p] { return p->localScale(); }, [p](Vec3 v) { p->setLocalScale(v); }, to, duration);
 }
 
 Tween TweenManager::Rotate(Transform& t, float degrees, float duration) {

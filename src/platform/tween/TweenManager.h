@@ -31,7 +31,8 @@ public:
     // A tween of any value, read with `get` and written with `set`, bound to `target`.
     template <class V>
     Tween To(const Object& target, std::function<V()> get, std::function<void(V)> set, V end, float duration);
-    Tween Float(const Object& target, std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+    Tween Float(const Object& target, std::function<float()> get, std::function<void(float)> set, float end,
+                float duration) {
         return To<float>(target, std::move(get), std::move(set), end, duration);
     }
 
@@ -120,7 +121,8 @@ struct ValueState final : TweenManager::State {
 }  // namespace tween_detail
 
 template <class V>
-Tween TweenManager::To(const Object& target, std::function<V()> get, std::function<void(V)> set, V end, float duration) {
+Tween TweenManager::To(const Object& target, std::function<V()> get, std::function<void(V)> set, V end,
+                       float duration) {
     auto s = std::make_unique<tween_detail::ValueState<V>>();
     s->life = target.lifeToken();
     s->target = &target;

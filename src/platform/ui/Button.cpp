@@ -1,11 +1,10 @@
 #include "platform/ui/Button.h"
 
-#include "platform/scene/PersistentCall.h"
-
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Transform.h"
 #include "platform/render/Graphic.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/PersistentCall.h"
+#include "platform/scene/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 namespace {

@@ -12,9 +12,9 @@
 // Editor fields: interactable, targetGraphic, disabledColor, pressScale, and
 // onClickCalls (authored calls, PersistentCall.h, run after the code's handlers).
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/PersistentCall.h"
 #include "platform/ui/ClickEvent.h"
 #include "platform/ui/PointerHandler.h"

@@ -1,9 +1,9 @@
 #include "platform/ui/ContentSizeFitter.h"
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiSystem.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 template <>
 struct platform::EnumNames<platform::GridConstraint> {
@@ -30,9 +30,12 @@ void GridLayoutGroup::visitFields(FieldVisitor& v) {
 int GridLayoutGroup::columnsFor(std::size_t count, float width) const {
     const int n = static_cast<int>(count);
     switch (constraint_) {
-        case GridConstraint::FixedColumnCount: return constraintCount_;
-        case GridConstraint::FixedRowCount: return std::max(1, ceilDiv(n, constraintCount_));
-        case GridConstraint::Flexible: break;
+        case GridConstraint::FixedColumnCount:
+            return constraintCount_;
+        case GridConstraint::FixedRowCount:
+            return std::max(1, ceilDiv(n, constraintCount_));
+        case GridConstraint::Flexible:
+            break;
     }
     const float inner = width - static_cast<float>(padding_.left + padding_.right);
     const float step = cellSize_.x + spacing_.x;
@@ -49,9 +52,10 @@ Vec2 GridLayoutGroup::measure(const std::vector<RectTransform*>& children, Vec2 
         return cells > 0 ? static_cast<float>(cells) * cell + static_cast<float>(cells - 1) * gap : 0.0f;
     };
     // A flexible grid takes the width it is given and grows downwards.
-    const float width = constraint_ == GridConstraint::Flexible
-                            ? size.x
-                            : extent(used, cellSize_.x, spacing_.x) + static_cast<float>(padding_.left + padding_.right);
+    const float width =
+        constraint_ == GridConstraint::Flexible
+            ? size.x
+            : extent(used, cellSize_.x, spacing_.x) + static_cast<float>(padding_.left + padding_.right);
     return {width, extent(rows, cellSize_.y, spacing_.y) + static_cast<float>(padding_.top + padding_.bottom)};
 }
 

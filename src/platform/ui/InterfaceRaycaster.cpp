@@ -1,14 +1,14 @@
 #include "platform/ui/InterfaceRaycaster.h"
 
-#include "platform/scene/GameObject.h"
-#include "platform/scene/RectTransform.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Image.h"
 #include "platform/render/Mask.h"
 #include "platform/render/RectMask2D.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
 
 namespace platform {
 

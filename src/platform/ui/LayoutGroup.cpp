@@ -1,16 +1,16 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/ui/UiSystem.h"
 
 template <>
 struct platform::EnumNames<platform::ChildAlignment> {
-    static constexpr EnumEntry entries[] = {
-        {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
-        {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}};
+    static constexpr EnumEntry entries[] = {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+                                            {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+                                            {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
 };
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace platform {
 namespace {

@@ -3,26 +3,30 @@
 #include <exception>
 #include <string>
 
-#include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace platform {
 namespace {
 
 const char* hookName(PointerHook hook) {
     switch (hook) {
-        case PointerHook::Down: return "OnPointerDown";
-        case PointerHook::Drag: return "OnPointerDrag";
-        case PointerHook::Up: return "OnPointerUp";
-        case PointerHook::Click: return "OnPointerClick";
+        case PointerHook::Down:
+            return "OnPointerDown";
+        case PointerHook::Drag:
+            return "OnPointerDrag";
+        case PointerHook::Up:
+            return "OnPointerUp";
+        case PointerHook::Click:
+            return "OnPointerClick";
     }
     return "pointer hook";
 }
@@ -109,7 +113,8 @@ void PointerDispatcher::release(Scene& scene, Vec2 screen) {
             const int releaseTaker = takerIndex(scratch_, PointerHook::Click);
             bool same = false;
             if (pressTaker >= 0 && releaseTaker >= 0)
-                same = chain_[static_cast<std::size_t>(pressTaker)].get() == scratch_[static_cast<std::size_t>(releaseTaker)].get();
+                same = chain_[static_cast<std::size_t>(pressTaker)].get() ==
+                       scratch_[static_cast<std::size_t>(releaseTaker)].get();
             else if (pressTaker < 0 && releaseTaker < 0 && !scratch_.empty())
                 same = chain_.front().get() != nullptr && chain_.front().get() == scratch_.front().get();
             if (same) walk(chain_, PointerHook::Click, screen);
@@ -143,10 +148,18 @@ void PointerDispatcher::deliver(GameObject& object, PointerHook hook, Vec2 scree
         if (!c || !c->isActiveAndEnabled()) continue;
         try {
             switch (hook) {
-                case PointerHook::Down: c->OnPointerDown(event); break;
-                case PointerHook::Drag: c->OnPointerDrag(event); break;
-                case PointerHook::Up: c->OnPointerUp(event); break;
-                case PointerHook::Click: c->OnPointerClick(event); break;
+                case PointerHook::Down:
+                    c->OnPointerDown(event);
+                    break;
+                case PointerHook::Drag:
+                    c->OnPointerDrag(event);
+                    break;
+                case PointerHook::Up:
+                    c->OnPointerUp(event);
+                    break;
+                case PointerHook::Click:
+                    c->OnPointerClick(event);
+                    break;
             }
         } catch (const std::exception& e) {
             Log::Error(c->toString() + ": " + hookName(hook) + " failed: " + e.what());

@@ -64,7 +64,7 @@ private:
 
     float dragThreshold_;
     InterfaceRaycaster raycaster_;
-    Chain chain_;             // the pressed object and its parents, for the whole gesture
+    Chain chain_;  // the pressed object and its parents, for the whole gesture
     Chain scratch_;
     std::vector<Ref<Component>> receivers_;
     Ref<GameObject> pressed_;

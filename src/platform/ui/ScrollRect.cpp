@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/input/PointerEvent.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/UiSystem.h"
 
@@ -159,8 +159,10 @@ Vec2 ScrollRect::offsetFor(Vec2 delta, const Rect& content, const Rect& view) co
         if (!axisOn(axis)) continue;
         const float lo = at(content.min(), axis) + at(delta, axis);
         const float hi = at(content.max(), axis) + at(delta, axis);
-        if (lo > at(view.min(), axis)) at(offset, axis) = at(view.min(), axis) - lo;
-        else if (hi < at(view.max(), axis)) at(offset, axis) = at(view.max(), axis) - hi;
+        if (lo > at(view.min(), axis))
+            at(offset, axis) = at(view.min(), axis) - lo;
+        else if (hi < at(view.max(), axis))
+            at(offset, axis) = at(view.max(), axis) - hi;
     }
     return offset;
 }

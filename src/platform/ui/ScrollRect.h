@@ -22,10 +22,10 @@
 // Editor fields: content, viewport, horizontal, vertical, movementType, elasticity,
 // inertia, decelerationRate, horizontalScrollbar, verticalScrollbar.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/PointerHandler.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/input/PointerEvent.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 template <>
 struct platform::EnumNames<platform::ScrollbarDirection> {
@@ -16,7 +16,9 @@ struct platform::EnumNames<platform::ScrollbarDirection> {
 namespace platform {
 namespace {
 
-bool reversed(ScrollbarDirection d) { return d == ScrollbarDirection::RightToLeft || d == ScrollbarDirection::TopToBottom; }
+bool reversed(ScrollbarDirection d) {
+    return d == ScrollbarDirection::RightToLeft || d == ScrollbarDirection::TopToBottom;
+}
 
 }  // namespace
 
@@ -64,8 +66,10 @@ void Scrollbar::placeHandle() {
     const float v = reversed(direction_) ? 1 - value_ : value_;
     const float lo = v * (1 - size_);
     const float hi = lo + size_;
-    if (horizontal()) h->setAnchors({lo, 0}, {hi, 1});
-    else h->setAnchors({0, lo}, {1, hi});
+    if (horizontal())
+        h->setAnchors({lo, 0}, {hi, 1});
+    else
+        h->setAnchors({0, lo}, {1, hi});
 }
 
 const RectTransform* Scrollbar::slidingArea() const {

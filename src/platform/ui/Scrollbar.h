@@ -11,14 +11,13 @@
 //
 // Editor fields: direction, value, size, handleRect.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace platform {
-
 
 enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -35,13 +34,17 @@ public:
     void setSize(float size);
     ScrollbarDirection direction() const { return direction_; }
     void setDirection(ScrollbarDirection d);
-    bool horizontal() const { return direction_ == ScrollbarDirection::LeftToRight || direction_ == ScrollbarDirection::RightToLeft; }
+    bool horizontal() const {
+        return direction_ == ScrollbarDirection::LeftToRight || direction_ == ScrollbarDirection::RightToLeft;
+    }
     RectTransform* handleRect() const { return handle_.get(); }
     void setHandleRect(RectTransform* handle);
 
     Event<float>& onValueChanged() { return onValueChanged_; }
 
-    bool takesPointer(PointerHook hook) const override { return hook == PointerHook::Down || hook == PointerHook::Drag; }
+    bool takesPointer(PointerHook hook) const override {
+        return hook == PointerHook::Down || hook == PointerHook::Drag;
+    }
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerDrag(const PointerEvent& e) override;
     void OnCreated() override;

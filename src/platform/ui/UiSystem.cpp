@@ -47,14 +47,16 @@ void UiSystem::layoutNow() {
     fitterOrder_.clear();
     for (const auto& f : fitters_)
         if (ContentSizeFitter* p = f.get(); p && p->isActiveAndEnabled()) fitterOrder_.emplace_back(-depthOf(*p), f);
-    std::stable_sort(fitterOrder_.begin(), fitterOrder_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(fitterOrder_.begin(), fitterOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [depth, f] : fitterOrder_)
         if (ContentSizeFitter* p = f.get(); p && p->isActiveAndEnabled()) p->fit();
 
     groupOrder_.clear();
     for (const auto& g : groups_)
         if (LayoutGroup* p = g.get(); p && p->isActiveAndEnabled()) groupOrder_.emplace_back(depthOf(*p), g);
-    std::stable_sort(groupOrder_.begin(), groupOrder_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(groupOrder_.begin(), groupOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [depth, g] : groupOrder_)
         if (LayoutGroup* p = g.get(); p && p->isActiveAndEnabled()) p->rebuild();
     fitterOrder_.clear();

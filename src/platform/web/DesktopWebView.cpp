@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/scene/GameObject.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Label.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/web/WebView.h"
 
@@ -38,7 +38,8 @@ void DesktopWebView::present(const Rect& frame, float alpha, bool visible) {
             const Vec3 scale = parent ? parent->lossyScale() : Vec3{1, 1, 1};
             r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
             r->setPivot({0.5f, 0.5f});
-            r->setSizeDelta({scale.x != 0 ? frame.width / scale.x : frame.width, scale.y != 0 ? frame.height / scale.y : frame.height});
+            r->setSizeDelta({scale.x != 0 ? frame.width / scale.x : frame.width,
+                             scale.y != 0 ? frame.height / scale.y : frame.height});
         }
         self.transform().setPosition({frame.center().x, frame.center().y, self.transform().position().z});
     }

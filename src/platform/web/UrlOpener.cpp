@@ -1,9 +1,9 @@
 #include "platform/web/UrlOpener.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <stdexcept>
+
+#include <SDL.h>
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
@@ -16,8 +16,10 @@ std::string lowerScheme(std::string_view url) {
     if (colon == std::string_view::npos || colon == 0) return {};
     std::string scheme(url.substr(0, colon));
     for (char& c : scheme) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')) return {};
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))
+            return {};
     }
     return scheme;
 }

@@ -1,8 +1,8 @@
 #include "platform/web/Web.h"
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/web/UrlOpener.h"
 #include "platform/web/WebView.h"
 

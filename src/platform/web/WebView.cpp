@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/render/Label.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/ui/Button.h"
 #include "platform/web/UrlOpener.h"
 #include "platform/web/WebViewBackend.h"
@@ -91,17 +91,23 @@ Vec2 WebView::edgeOffset(WebViewEdge edge) const {
         screen = worldBox(*top->rectTransform());
     }
     switch (edge) {
-        case WebViewEdge::None: return {};
-        case WebViewEdge::Top: return {0, screen.max().y - frame_.y};
-        case WebViewEdge::Bottom: return {0, screen.y - frame_.max().y};
-        case WebViewEdge::Left: return {screen.x - frame_.max().x, 0};
-        case WebViewEdge::Right: return {screen.max().x - frame_.x, 0};
+        case WebViewEdge::None:
+            return {};
+        case WebViewEdge::Top:
+            return {0, screen.max().y - frame_.y};
+        case WebViewEdge::Bottom:
+            return {0, screen.y - frame_.max().y};
+        case WebViewEdge::Left:
+            return {screen.x - frame_.max().x, 0};
+        case WebViewEdge::Right:
+            return {screen.max().x - frame_.x, 0};
     }
     return {};
 }
 
 void WebView::startTransition(bool hiding, float toAlpha, Vec2 toOffset, float seconds, std::function<void()> done) {
-    transition_ = Transition{true, hiding, 0, std::max(seconds, 0.0f), alpha_, toAlpha, offset_, toOffset, std::move(done)};
+    transition_ =
+        Transition{true, hiding, 0, std::max(seconds, 0.0f), alpha_, toAlpha, offset_, toOffset, std::move(done)};
     if (transition_.duration <= 0) {
         finishTransition();
         return;
@@ -134,7 +140,8 @@ void WebView::show(bool fade, WebViewEdge edge, float seconds, std::function<voi
 void WebView::hide(bool fade, WebViewEdge edge, float seconds, std::function<void()> done) {
     const bool animated = visible_ && (fade || edge != WebViewEdge::None);
     if (!animated) visible_ = false;
-    startTransition(animated, fade ? 0.0f : alpha_, edge != WebViewEdge::None ? edgeOffset(edge) : offset_, seconds, std::move(done));
+    startTransition(animated, fade ? 0.0f : alpha_, edge != WebViewEdge::None ? edgeOffset(edge) : offset_, seconds,
+                    std::move(done));
 }
 
 bool WebView::requestClose() {

@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

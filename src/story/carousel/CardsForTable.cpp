@@ -3,14 +3,14 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "settings/LocalizationService.h"
 #include "shell/PanelManager.h"
 #include "story/carousel/CarouselStoryLink.h"
-#include "story/content/SoundType.h"
 #include "story/carousel/StorySelectionScreen.h"
+#include "story/content/SoundType.h"
 
 namespace Nomvale::UI::Story {
 

@@ -17,11 +17,11 @@
 #include <string_view>
 
 #include "platform/assets/AudioClip.h"
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/schedule/Task.h"
 #include "platform/render/Image.h"
 #include "platform/render/Label.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/schedule/Task.h"
 #include "platform/ui/Button.h"
 #include "story/content/StoryData.h"
 

@@ -6,8 +6,8 @@
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "shell/ManagerFactory.h"
-#include "story/content/ContentSet.h"
 #include "story/StoryManager.h"
+#include "story/content/ContentSet.h"
 
 namespace Nomvale::UI::Story {
 

@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
-#include "platform/input/Input.h"
 #include "story/carousel/CarouselStoryLink.h"
 
 namespace Nomvale::UI {
@@ -166,7 +166,8 @@ platform::Routine swipe::OpeningAnimation() {
     view = joinTableScrlrect.get();
     auto* layout = row.getComponent<platform::HorizontalLayoutGroup>();
     const auto* viewRect = view ? dynamic_cast<const platform::RectTransform*>(&view->transform()) : nullptr;
-    const auto* firstCard = count > 0 ? dynamic_cast<const platform::RectTransform*>(&row.child(0).transform()) : nullptr;
+    const auto* firstCard =
+        count > 0 ? dynamic_cast<const platform::RectTransform*>(&row.child(0).transform()) : nullptr;
     if (layout && viewRect && firstCard) {
         platform::RectPadding padding = layout->padding();
         padding.left = static_cast<int>(viewRect->rect().width) / 2 - static_cast<int>(firstCard->rect().width) / 2;
@@ -175,7 +176,8 @@ platform::Routine swipe::OpeningAnimation() {
     }
     if (view) view->setEnabled(true);
     if (count >= 2)
-        distBNCards = platform::Vec3::distance(row.child(0).transform().position(), row.child(1).transform().position());
+        distBNCards =
+            platform::Vec3::distance(row.child(0).transform().position(), row.child(1).transform().position());
 }
 
 void swipe::FillStoryCards() {

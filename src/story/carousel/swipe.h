@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/schedule/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"

@@ -25,12 +25,18 @@ const platform::AudioClip* BalancedMealSoundData::GetRandomIncorrectVO(platform:
 const platform::AudioClip* BalancedMealSoundData::GetCorrectVoFoodGroup(MarbleType type,
                                                                         platform::Random& random) const {
     switch (type) {
-        case MarbleType::Green: return vegetable;
-        case MarbleType::Yellow: return grain;
-        case MarbleType::Red: return fruit;
-        case MarbleType::Blue: return protien;
-        case MarbleType::Purple: return dairy;
-        case MarbleType::Silver: break;
+        case MarbleType::Green:
+            return vegetable;
+        case MarbleType::Yellow:
+            return grain;
+        case MarbleType::Red:
+            return fruit;
+        case MarbleType::Blue:
+            return protien;
+        case MarbleType::Purple:
+            return dairy;
+        case MarbleType::Silver:
+            break;
     }
     return GetRandomCorrectVO(random);
 }

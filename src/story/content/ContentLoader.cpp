@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "story/content/WordTimingFile.h"
 #include "story/content/ContentConventions.h"
+#include "story/content/WordTimingFile.h"
 
 namespace Nomvale {
 namespace {
@@ -28,11 +28,14 @@ std::string at(const std::string& path, std::size_t index) { return path + "[" +
 // Reads one record file, reporting problems against its name and the field path.
 class RecordReader {
 public:
-    RecordReader(platform::AssetStore& store, ContentUse use, std::string_view file, std::vector<ContentProblem>& problems)
+    RecordReader(platform::AssetStore& store, ContentUse use, std::string_view file,
+                 std::vector<ContentProblem>& problems)
         : store_(store), use_(use), file_(file), label_(ContentLoader::Label(file)), problems_(problems) {}
 
     bool play() const { return use_ == ContentUse::Play; }
-    void problem(const std::string& field, std::string message) { problems_.push_back({label_, field, std::move(message)}); }
+    void problem(const std::string& field, std::string message) {
+        problems_.push_back({label_, field, std::move(message)});
+    }
 
     std::optional<Json> parse() {
         std::ifstream in(store_.resolve(file_), std::ios::binary);
@@ -70,7 +73,8 @@ public:
     }
 
     template <class T>
-    const T* asset(const Json* v, const std::string& field, Need need, const T* (platform::AssetStore::*fetch)(std::string_view)) {
+    const T* asset(const Json* v, const std::string& field, Need need,
+                   const T* (platform::AssetStore::*fetch)(std::string_view)) {
         if (!v || v->is_null()) {
             if (need == Need::Play && play()) problem(field, "missing");
             return nullptr;
@@ -99,8 +103,8 @@ public:
     }
 
     template <class T>
-    std::vector<const T*> assetList(const Json& obj, const std::string& path, std::string_view key, Need list, Need entries,
-                                    const T* (platform::AssetStore::*fetch)(std::string_view)) {
+    std::vector<const T*> assetList(const Json& obj, const std::string& path, std::string_view key, Need list,
+                                    Need entries, const T* (platform::AssetStore::*fetch)(std::string_view)) {
         const std::string field = at(path, key);
         const Json* v = member(obj, key);
         std::vector<const T*> out;
@@ -115,12 +119,12 @@ public:
         for (std::size_t i = 0; i < v->size(); ++i) out.push_back(asset(&(*v)[i], at(field, i), entries, fetch));
         return out;
     }
-    std::vector<const platform::AudioClip*> clips(const Json& obj, const std::string& path, std::string_view key, Need list,
-                                                  Need entries) {
+    std::vector<const platform::AudioClip*> clips(const Json& obj, const std::string& path, std::string_view key,
+                                                  Need list, Need entries) {
         return assetList(obj, path, key, list, entries, &platform::AssetStore::clip);
     }
-    std::vector<const platform::Sprite*> sprites(const Json& obj, const std::string& path, std::string_view key, Need list,
-                                                 Need entries) {
+    std::vector<const platform::Sprite*> sprites(const Json& obj, const std::string& path, std::string_view key,
+                                                 Need list, Need entries) {
         return assetList(obj, path, key, list, entries, &platform::AssetStore::sprite);
     }
 
@@ -278,12 +282,11 @@ private:
     StoryWiseSoundData storyWise(RecordReader& r, const Json& v, const std::string& path) {
         StoryWiseSoundData story;
         if (!r.object(v, path,
-                      {"GameSounds", "encourageMyPlate", "marbleSchedule", "gobbleCommonSoundData", "balancedMealSoundData",
-                       "clips", "thankYouPage"}))
+                      {"GameSounds", "encourageMyPlate", "marbleSchedule", "gobbleCommonSoundData",
+                       "balancedMealSoundData", "clips", "thankYouPage"}))
             return story;
-        r.list(v, path, "GameSounds", Need::Play, [&](const Json& g, const std::string& gp) {
-            story.GameSounds.push_back(gameSound(r, g, gp));
-        });
+        r.list(v, path, "GameSounds", Need::Play,
+               [&](const Json& g, const std::string& gp) { story.GameSounds.push_back(gameSound(r, g, gp)); });
         r.expectCount(at(path, "GameSounds"), story.GameSounds.size(), kGamePageCount);
         story.encourageMyPlate = r.clips(v, path, "encourageMyPlate", Need::Play, Need::Play);
         r.expectAtLeast(at(path, "encourageMyPlate"), story.encourageMyPlate.size(), kMinEncourageClips);
@@ -311,8 +314,8 @@ private:
     GameSoundData gameSound(RecordReader& r, const Json& v, const std::string& path) {
         GameSoundData page;
         if (!r.object(v, path,
-                      {"storyVocal", "gobbleSessionClip", "marbleSessionClip", "marbleSprites", "foodSprites", "marblesSound",
-                       "marbleAssets"}))
+                      {"storyVocal", "gobbleSessionClip", "marbleSessionClip", "marbleSprites", "foodSprites",
+                       "marblesSound", "marbleAssets"}))
             return page;
         page.storyVocal = r.clip(v, path, "storyVocal", Need::Play);
         page.gobbleSessionClip = r.clip(v, path, "gobbleSessionClip", Need::Play);
@@ -322,9 +325,8 @@ private:
         page.foodSprites = r.sprites(v, path, "foodSprites", Need::Optional, Need::Optional);
         page.marblesSound = r.clips(v, path, "marblesSound", Need::Optional, Need::Optional);
         const std::size_t before = r.problemCount();
-        r.list(v, path, "marbleAssets", Need::Play, [&](const Json& m, const std::string& mp) {
-            page.marbleAssets.push_back(marbleAsset(r, m, mp));
-        });
+        r.list(v, path, "marbleAssets", Need::Play,
+               [&](const Json& m, const std::string& mp) { page.marbleAssets.push_back(marbleAsset(r, m, mp)); });
         r.expectCount(at(path, "marbleAssets"), page.marbleAssets.size(), kMarblesPerPage);
         if (r.play() && r.problemCount() == before) checkLayout(r, page, at(path, "marbleAssets"));
         return page;
@@ -337,9 +339,10 @@ private:
             const MarbleType type = page.marbleAssets[3 * g].marbleInfo.type;
             for (std::size_t k = 1; k < 3; ++k)
                 if (page.marbleAssets[3 * g + k].marbleInfo.type != type)
-                    r.problem(at(field, 3 * g + k), "colour " + std::string(ToString(page.marbleAssets[3 * g + k].marbleInfo.type)) +
-                                                        " in the group of " + std::string(ToString(type)) +
-                                                        " (entries " + std::to_string(3 * g) + ".." + std::to_string(3 * g + 2) + ")");
+                    r.problem(at(field, 3 * g + k),
+                              "colour " + std::string(ToString(page.marbleAssets[3 * g + k].marbleInfo.type)) +
+                                  " in the group of " + std::string(ToString(type)) + " (entries " +
+                                  std::to_string(3 * g) + ".." + std::to_string(3 * g + 2) + ")");
             for (MarbleType s : seen)
                 if (s == type) r.problem(at(field, 3 * g), "a second group of " + std::string(ToString(type)));
             seen.push_back(type);
@@ -372,7 +375,8 @@ private:
 
     BalancedMealSoundData balancedMeal(RecordReader& r, const Json& v, const std::string& path) {
         BalancedMealSoundData b;
-        if (!r.object(v, path, {"introVo", "incorretVo", "corretVo", "grain", "fruit", "vegetable", "protien", "dairy"}))
+        if (!r.object(v, path,
+                      {"introVo", "incorretVo", "corretVo", "grain", "fruit", "vegetable", "protien", "dairy"}))
             return b;
         b.introVo = r.clips(v, path, "introVo", Need::Play, Need::Play);
         r.expectAtLeast(at(path, "introVo"), b.introVo.size(), 1);
@@ -435,14 +439,16 @@ private:
     void readStorySoundData() {
         RecordReader r(store_, use_, ContentLoader::kStorySoundDataFile, problems_);
         const std::optional<Json> root = r.parse();
-        if (!root || !r.object(*root, "",
-                               {"sounds", "goobleSessionClip", "myPlateLeraningClip1", "myPlateLeraningClip2", "hippoEatingSound",
-                                "water", "buttonClick", "storyBg", "musicBg", "BeepStorySelection"}))
+        if (!root ||
+            !r.object(*root, "",
+                      {"sounds", "goobleSessionClip", "myPlateLeraningClip1", "myPlateLeraningClip2",
+                       "hippoEatingSound", "water", "buttonClick", "storyBg", "musicBg", "BeepStorySelection"}))
             return;
         StorySoundData& d = set_.soundData;
         r.list(*root, "", "sounds", Need::Optional, [&](const Json& v, const std::string& p) {
             StorySound s;
-            if (r.object(v, p, {"storyPageClip"})) s.storyPageClip = r.clips(v, p, "storyPageClip", Need::Optional, Need::Optional);
+            if (r.object(v, p, {"storyPageClip"}))
+                s.storyPageClip = r.clips(v, p, "storyPageClip", Need::Optional, Need::Optional);
             d.sounds.push_back(std::move(s));
         });
         d.goobleSessionClip = r.clip(*root, "", "goobleSessionClip", Need::Optional);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "story/content/StoryMarbleSchedule.h"
 #include "story/content/FoodInfoSoundData.h"
 #include "story/content/StoryDataObject.h"
+#include "story/content/StoryMarbleSchedule.h"
 #include "story/content/StorySoundData.h"
 #include "story/content/StorySoundObject.h"
 
@@ -24,8 +24,8 @@ struct ScheduleAsset {
 };
 
 struct ContentSet {
-    StorySoundObject soundObject;  // SoundManager.soundObject
-    StoryDataObject storyData;     // StoryManager.storyData
+    StorySoundObject soundObject;    // SoundManager.soundObject
+    StoryDataObject storyData;       // StoryManager.storyData
     FoodInfoSoundData foodInfoData;  // SoundManager.foodInfoData
     StorySoundData soundData;        // SoundManager.soundData
     std::vector<ScheduleAsset> schedules;

@@ -2,9 +2,9 @@
 // An eye of a story scene and its height (world units), held by the scene's decoration
 // behaviour as editor data; nothing reads it during play.
 
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace Nomvale {
 

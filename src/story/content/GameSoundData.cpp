@@ -15,10 +15,10 @@ bool isTreat(const std::string& lowerName) { return lowerName == "smoothie" || l
 bool GameSoundData::SetData(std::span<const MarbleType> /*marbleTypes*/, const MarbleSchedlue& marbleSchedlue) {
     const std::size_t count = marblesSound.size();
     if (marbleSprites.size() < count || foodSprites.size() < count || marbleSchedlue.marbles.size() < count) {
-        platform::Log::Error("SetData: " + std::to_string(count) + " voice clips but " +
-                             std::to_string(marbleSprites.size()) + " marble pictures, " +
-                             std::to_string(foodSprites.size()) + " food icons and " +
-                             std::to_string(marbleSchedlue.marbles.size()) + " scheduled marbles; marbles left as they were");
+        platform::Log::Error(
+            "SetData: " + std::to_string(count) + " voice clips but " + std::to_string(marbleSprites.size()) +
+            " marble pictures, " + std::to_string(foodSprites.size()) + " food icons and " +
+            std::to_string(marbleSchedlue.marbles.size()) + " scheduled marbles; marbles left as they were");
         return false;
     }
     std::vector<MarbleAsset> assets;

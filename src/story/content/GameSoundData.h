@@ -12,11 +12,11 @@
 #include <span>
 #include <vector>
 
-#include "story/content/MarbleSchedlue.h"
 #include "platform/assets/AudioClip.h"
-#include "platform/core/Random.h"
 #include "platform/assets/Sprite.h"
+#include "platform/core/Random.h"
 #include "story/content/MarbleAsset.h"
+#include "story/content/MarbleSchedlue.h"
 #include "story/content/MarbleType.h"
 
 namespace Nomvale {

@@ -33,24 +33,36 @@ constexpr std::optional<MarbleCategory> ParseMarbleCategory(std::string_view nam
 
 constexpr MarbleType MarbleTypeOf(MarbleCategory category) {
     switch (category) {
-        case MarbleCategory::Protein: return MarbleType::Blue;
-        case MarbleCategory::Vegetable: return MarbleType::Green;
-        case MarbleCategory::Fruit: return MarbleType::Red;
-        case MarbleCategory::Grain: return MarbleType::Yellow;
-        case MarbleCategory::Dessert: return MarbleType::Silver;
-        case MarbleCategory::Dairy: return MarbleType::Purple;
+        case MarbleCategory::Protein:
+            return MarbleType::Blue;
+        case MarbleCategory::Vegetable:
+            return MarbleType::Green;
+        case MarbleCategory::Fruit:
+            return MarbleType::Red;
+        case MarbleCategory::Grain:
+            return MarbleType::Yellow;
+        case MarbleCategory::Dessert:
+            return MarbleType::Silver;
+        case MarbleCategory::Dairy:
+            return MarbleType::Purple;
     }
     return MarbleType::Silver;
 }
 
 constexpr MarbleCategory MarbleCategoryOf(MarbleType type) {
     switch (type) {
-        case MarbleType::Green: return MarbleCategory::Vegetable;
-        case MarbleType::Yellow: return MarbleCategory::Grain;
-        case MarbleType::Red: return MarbleCategory::Fruit;
-        case MarbleType::Blue: return MarbleCategory::Protein;
-        case MarbleType::Purple: return MarbleCategory::Dairy;
-        case MarbleType::Silver: return MarbleCategory::Dessert;
+        case MarbleType::Green:
+            return MarbleCategory::Vegetable;
+        case MarbleType::Yellow:
+            return MarbleCategory::Grain;
+        case MarbleType::Red:
+            return MarbleCategory::Fruit;
+        case MarbleType::Blue:
+            return MarbleCategory::Protein;
+        case MarbleType::Purple:
+            return MarbleCategory::Dairy;
+        case MarbleType::Silver:
+            return MarbleCategory::Dessert;
     }
     return MarbleCategory::Dessert;
 }

@@ -13,8 +13,8 @@ enum class MarbleType : std::int32_t { Green = 0, Yellow = 1, Red = 2, Blue = 3,
 
 inline constexpr int kMarbleTypeCount = 6;
 
-inline constexpr std::array<std::string_view, kMarbleTypeCount> kMarbleTypeNames = {
-    "Green", "Yellow", "Red", "Blue", "Purple", "Silver"};
+inline constexpr std::array<std::string_view, kMarbleTypeCount> kMarbleTypeNames = {"Green", "Yellow", "Red",
+                                                                                    "Blue",  "Purple", "Silver"};
 
 constexpr std::string_view ToString(MarbleType type) {
     const auto i = static_cast<std::int32_t>(type);

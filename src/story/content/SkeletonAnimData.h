@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Object.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/skeletal/SkeletonGraphic.h"
 
 namespace Nomvale {
@@ -29,7 +29,8 @@ struct SpineAnimDataObj {
     }
     // Appends `your_string` while animationNames holds fewer than `cnt` names.
     void SetEnum(std::string your_string, int cnt) {
-        if (cnt > 0 && animationNames.size() < static_cast<std::size_t>(cnt)) animationNames.push_back(std::move(your_string));
+        if (cnt > 0 && animationNames.size() < static_cast<std::size_t>(cnt))
+            animationNames.push_back(std::move(your_string));
     }
 
     void visitFields(platform::FieldVisitor& v) {

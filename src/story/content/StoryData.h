@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/assets/AudioClip.h"
-#include "platform/localization/LocalizedString.h"
 #include "platform/assets/Sprite.h"
+#include "platform/localization/LocalizedString.h"
 #include "story/content/StoryPageObject.h"
 
 namespace Nomvale {

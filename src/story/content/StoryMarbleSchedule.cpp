@@ -41,7 +41,9 @@ bool StoryMarbleSchedule::SetSchedules() {
                              std::to_string(marbleTypes.size()) + " entries); schedules left as they were");
         return false;
     }
-    auto position = [this](MarbleType type) { return std::find(marbleTypes.begin(), marbleTypes.end(), type) - marbleTypes.begin(); };
+    auto position = [this](MarbleType type) {
+        return std::find(marbleTypes.begin(), marbleTypes.end(), type) - marbleTypes.begin();
+    };
 
     std::vector<MarbleSchedlue> schedules;
     for (const std::string& text : strs) {

@@ -3,8 +3,8 @@
 // the word timings of its narration. textAssetFr is optional; without it the English
 // timings serve in French too. Value record: readers get a copy.
 
-#include "platform/localization/LocalizedString.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/localization/LocalizedString.h"
 
 namespace Nomvale {
 

@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "story/content/StoryMarbleSchedule.h"
 #include "platform/assets/AudioClip.h"
 #include "story/content/BalancedMealSoundData.h"
 #include "story/content/GameSoundData.h"
 #include "story/content/GobbleSessionSoundData.h"
+#include "story/content/StoryMarbleSchedule.h"
 
 namespace Nomvale {
 

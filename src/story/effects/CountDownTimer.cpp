@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
-#include "platform/scene/Transform.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/render/Label.h"
+#include "platform/scene/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/tween/TweenManager.h"
 #include "story/effects/StoryEffectsContext.h"
 
 namespace Nomvale::UI::Story {

@@ -2,8 +2,8 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PersistentCall.h"
-#include "story/effects/CountDownTimer.h"
 #include "story/HighlightTextOnTime.h"
+#include "story/effects/CountDownTimer.h"
 #include "story/effects/PlayAnimationOnTap.h"
 #include "story/effects/PulseConditionMyPlate.h"
 #include "story/effects/PulsingEffect.h"
@@ -19,7 +19,8 @@ void RegisterEffectsComponents() {
     registry.add<PulsingEffect>("PulsingEffect");
     registry.add<StoryAnimation>("StoryAnimation");
     registry.add<PlayAnimationOnTap>("PlayAnimationOnTap");
-    platform::CallableMethods::add<PlayAnimationOnTap>("PlayAnimationOnTap.PlayAnimation", &PlayAnimationOnTap::PlayAnimation);
+    platform::CallableMethods::add<PlayAnimationOnTap>("PlayAnimationOnTap.PlayAnimation",
+                                                       &PlayAnimationOnTap::PlayAnimation);
     registry.add<CountDownTimer>("CountDownTimer");
     registry.add<PulseConditionMyPlate>("PulseConditionMyPlate");
     registry.add<Rotation>("Rotation");

@@ -1,7 +1,7 @@
 #include "story/effects/PlayAnimationOnTap.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "platform/ui/Button.h"
 
 namespace Nomvale::UI::Story {

@@ -1,7 +1,7 @@
 #include "story/effects/PulseConditionMyPlate.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/serialize/FieldVisitor.h"
 #include "story/effects/PulsingEffect.h"
 
 namespace Nomvale::UI::Story {

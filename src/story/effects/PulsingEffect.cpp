@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace Nomvale::UI::Story {
 

@@ -4,8 +4,8 @@
 // scaled game time (timeFinal is 2). Other screens switch it on and off by enabling the
 // component; enabling restarts the pulse, disabling stops it where it is.
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Nomvale::UI::Story {
 

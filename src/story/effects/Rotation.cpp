@@ -1,7 +1,7 @@
 #include "story/effects/Rotation.h"
 
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace Nomvale::UI::Story {
 

@@ -2,8 +2,8 @@
 // A constant spin: every frame its object turns by RotaitonAngle degrees. Objects turn in
 // the plane only, so the z component is the one applied (x and y are kept for the editor).
 
-#include "platform/scene/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Nomvale::UI::Story {
 

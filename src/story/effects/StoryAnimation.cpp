@@ -1,13 +1,13 @@
 #include "story/effects/StoryAnimation.h"
 
 #include "platform/Engine.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/scene/Transform.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Transform.h"
+#include "platform/serialize/FieldVisitor.h"
+#include "platform/tween/TweenManager.h"
 
 namespace Nomvale::UI::Story {
 
@@ -60,8 +60,7 @@ void StoryAnimation::visitFields(platform::FieldVisitor& v) {
 }
 
 void StoryAnimation::Start() {
-    if (!stars.empty() || !starImages.empty())
-        StartRoutine(Stars());
+    if (!stars.empty() || !starImages.empty()) StartRoutine(Stars());
     if (!fireParts.empty() && t > 0)
         StartRoutine(Fire());
     else if (!fireParts.empty())
@@ -69,7 +68,8 @@ void StoryAnimation::Start() {
     if (fallingStars.size() >= 2 && L && R)
         StartRoutine(ShootingStars());
     else if (!fallingStars.empty())
-        platform::Log::Warning("StoryAnimation: shooting stars need two fallingStars, L and R on " + gameObject().path());
+        platform::Log::Warning("StoryAnimation: shooting stars need two fallingStars, L and R on " +
+                               gameObject().path());
 }
 
 platform::Routine StoryAnimation::Stars() {
@@ -124,7 +124,9 @@ platform::Routine StoryAnimation::ShootingStars() {
                 star->setActive(true);
                 star->transform().setPosition({x, y, 0});
                 platform::Ref<platform::GameObject> ref(star);
-                tweens.LocalMove(star->transform(), platform::Vec3{x, y, 0} + kShootingStarTravel, kShootingStarFlightSeconds)
+                tweens
+                    .LocalMove(star->transform(), platform::Vec3{x, y, 0} + kShootingStarTravel,
+                               kShootingStarFlightSeconds)
                     .SetEase(platform::Ease::Linear)
                     .OnComplete([ref] {
                         if (ref) ref->setActive(false);

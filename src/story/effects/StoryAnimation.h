@@ -11,15 +11,15 @@
 
 #include <vector>
 
+#include "platform/assets/Sprite.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
-#include "platform/assets/Sprite.h"
 #include "story/content/EyeAnimData.h"
 
 namespace platform {
 class Image;
 class SpriteRenderer;
-}
+}  // namespace platform
 
 namespace Nomvale::UI::Story {
 

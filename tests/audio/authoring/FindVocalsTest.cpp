@@ -1,9 +1,8 @@
-#include "audio/authoring/FindVocals.h"
+#include <deque>
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
+#include "audio/authoring/FindVocals.h"
 #include "audio/authoring/SortMarbles.h"
 #include "platform/core/Log.h"
 
@@ -51,14 +50,15 @@ struct MatchCase {
 };
 void PrintTo(const MatchCase& c, std::ostream* os) { *os << "\"" << c.searched << "\""; }
 
-
 class NameComparison : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(NameComparison, PicksTheFirstBestCandidateThatBeginsWithTheName) {
     Assets assets;
     FindVocals tool;
-    for (const char* c : GetParam().candidates) (GetParam().food ? tool.foodsprites : tool.sprites).push_back(assets.sprite(c));
-    const platform::Sprite* found = GetParam().food ? tool.FindFoodSprite(GetParam().searched) : tool.FindSprite(GetParam().searched);
+    for (const char* c : GetParam().candidates)
+        (GetParam().food ? tool.foodsprites : tool.sprites).push_back(assets.sprite(c));
+    const platform::Sprite* found =
+        GetParam().food ? tool.FindFoodSprite(GetParam().searched) : tool.FindSprite(GetParam().searched);
     ASSERT_EQ(tool.foundedSprites.size(), 1u);  // appended whether found or not
     EXPECT_EQ(tool.foundedSprites[0], found);
     if (GetParam().expected) {
@@ -75,14 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"Milk", {"milk_Dairy", "milkshake_Dessert"}, "milk_Dairy"},
         MatchCase{"Milk", {"milkshake_Dessert", "milk_Dairy"}, "milk_Dairy"},  // an exact key beats an equal score
         MatchCase{"apple", {"apricot", "apples_2"}, "apples_2"},
-        MatchCase{"apples", {"apple"}, nullptr},                                     // candidate shorter than the name
-        MatchCase{"Ice Cream", {"ice-cream"}, "ice-cream", true},                    // food icons drop spaces in the name
-        MatchCase{"Ice Cream", {"ice-cream"}, nullptr, false},                       // marble pictures keep them
-        MatchCase{"pear", {"spear", "PEAR-drop_x"}, "PEAR-drop_x"},                  // other first letter never considered
+        MatchCase{"apples", {"apple"}, nullptr},                     // candidate shorter than the name
+        MatchCase{"Ice Cream", {"ice-cream"}, "ice-cream", true},    // food icons drop spaces in the name
+        MatchCase{"Ice Cream", {"ice-cream"}, nullptr, false},       // marble pictures keep them
+        MatchCase{"pear", {"spear", "PEAR-drop_x"}, "PEAR-drop_x"},  // other first letter never considered
         MatchCase{"rice", {"ricecracker", "rice", "riceball"}, "rice"},
-        MatchCase{"ric", {"ricecracker", "rice", "riceball"}, "ricecracker"},
-        MatchCase{"", {"apple"}, nullptr},
-        MatchCase{"kiwi", {"_kiwi"}, nullptr}));                                     // empty candidate key
+        MatchCase{"ric", {"ricecracker", "rice", "riceball"}, "ricecracker"}, MatchCase{"", {"apple"}, nullptr},
+        MatchCase{"kiwi", {"_kiwi"}, nullptr}));  // empty candidate key
 
 TEST(CountCommonCharacters, CountsEqualPositionsIgnoringCase) {
     FindVocals tool;
@@ -136,7 +135,8 @@ TEST_F(FindVocalTest, ReturnsNothingForAPartialMatchInAnyStory) {
 class FindVocalsPages : public ::testing::Test {
 protected:
     FindVocalsPages() {
-        schedule.storyMarblesSchedule = {Nomvale::MarbleSchedlue{{{MarbleType::Green, "Kiwi"}, {MarbleType::Green, "Plum"}, {MarbleType::Red, "Hard boiled eggs"}}}};
+        schedule.storyMarblesSchedule = {Nomvale::MarbleSchedlue{
+            {{MarbleType::Green, "Kiwi"}, {MarbleType::Green, "Plum"}, {MarbleType::Red, "Hard boiled eggs"}}}};
         schedule.strs = {"Kiwi x1 Plum x1 Hard boiled eggs x1 Milkshake x1"};
         sound.storyWiseData.resize(2);
         for (auto& story : sound.storyWiseData) {
@@ -181,8 +181,9 @@ TEST_F(FindVocalsPages, CheckListsEveryMissingAssetWithoutReadingPastShortPages)
     std::vector<std::string> found;
     for (const Nomvale::IncorrectData& d : tool.incorrectDatas)
         if (d.s == 0) found.push_back(d.missingType + ":" + d.inCorrectString + ":" + std::to_string(d.n));
-    EXPECT_EQ(found, (std::vector<std::string>{"Count::3", "Smoothie:Kiwi:0", "FoodIcon:Plum:1", "MarbleIcon:Plum:1", "Sound:Plum:1",
-                                               "MarbleIcon:Hard boiled eggs:2", "Sound:Hard boiled eggs:2"}));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"Count::3", "Smoothie:Kiwi:0", "FoodIcon:Plum:1", "MarbleIcon:Plum:1",
+                                        "Sound:Plum:1", "MarbleIcon:Hard boiled eggs:2", "Sound:Hard boiled eggs:2"}));
     EXPECT_EQ(tool.incorrectDatas.back(), (Nomvale::IncorrectData{"Count", "", "", 1, 1, 0}));
 }
 
@@ -199,7 +200,8 @@ TEST_F(FindVocalsPages, CatalogueKeepsTheFirstAssetOfEachName) {
 TEST_F(FindVocalsPages, CorrectionsRenameTheEntryNotOtherNamesContainingIt) {
     schedule.strs = {"Kiwi x1 Plum x1 Ice Cream x1 Plumcake x2 Plum  x3"};
     schedule.storyMarblesSchedule[0].marbles.push_back({MarbleType::Silver, "IceCream"});
-    tool.incorrectDatas = {{"", "Plum", "Prune", 0, 0, 1}, {"", "IceCream", "icecream", 1, 0, 3}, {"", "Kiwi", "", 0, 0, 0}};
+    tool.incorrectDatas = {
+        {"", "Plum", "Prune", 0, 0, 1}, {"", "IceCream", "icecream", 1, 0, 3}, {"", "Kiwi", "", 0, 0, 0}};
     tool.toCorrectdata = true;
     tool.Start();
     EXPECT_EQ(schedule.strs[0], "Kiwi x1 Prune x1 icecream x1 Plumcake x2 Prune  x3");
@@ -212,7 +214,8 @@ TEST_F(FindVocalsPages, AllMarblesDataGivesEveryPageTheFirstSchedule) {
     schedule.storyMarblesSchedule.push_back({{{MarbleType::Blue, "Other"}}});
     sound.storyWiseData[0].GameSounds.resize(2);
     for (Nomvale::GameSoundData& page : sound.storyWiseData[0].GameSounds) page.marblesSound = {nullptr};
-    for (Nomvale::GameSoundData& page : sound.storyWiseData[0].GameSounds) page.marbleSprites = page.foodSprites = {nullptr};
+    for (Nomvale::GameSoundData& page : sound.storyWiseData[0].GameSounds)
+        page.marbleSprites = page.foodSprites = {nullptr};
     tool.AllMarblesData();
     EXPECT_EQ(sound.storyWiseData[0].GameSounds[1].marbleAssets[0].marbleInfo.name, "Kiwi");
 }
@@ -240,7 +243,8 @@ TEST(SortNaming, GathersRowsOfSixByColour) {
     Nomvale::StoryMarbleSchedule asset;
     Nomvale::MarbleSchedlue rows;
     for (char row : {'a', 'b', 'c'})
-        for (int i = 0; i < 6; ++i) rows.marbles.push_back({static_cast<MarbleType>(i), std::string(1, row) + std::to_string(i)});
+        for (int i = 0; i < 6; ++i)
+            rows.marbles.push_back({static_cast<MarbleType>(i), std::string(1, row) + std::to_string(i)});
     Nomvale::MarbleSchedlue shortPage{{{MarbleType::Red, "x"}}};
     asset.storyMarblesSchedule = {rows, shortPage};
     Nomvale::SortMarbles tool;

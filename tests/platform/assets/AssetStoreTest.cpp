@@ -2,15 +2,15 @@
 // the same figures the full Vorbis reader gives (test tone, shipped music, a file whose
 // last page is cut short); a file that is no sound at all is refused.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-#include <vorbis/vorbisfile.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include "platform/assets/AssetStore.h"
 

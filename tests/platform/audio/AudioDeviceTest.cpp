@@ -1,8 +1,8 @@
 // The device edge: a sound card through SDL, and a machine that has none.
 
-#include <SDL.h>
-
 #include <cstdlib>
+
+#include <SDL.h>
 
 #include "platform/audio/AudioFixture.h"
 
@@ -18,8 +18,10 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        if (savedDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
-        else setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
+        if (savedDriver_.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
         platform::Log::SetEcho(true);
     }
     // A run with a window (not headless), on SDL's audio driver `driver`.

@@ -2,19 +2,19 @@
 // A headless engine on the fixed 1/60 s clock with the audio system installed (null
 // device) and tests/data as its content folder, for audio tests.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/assets/AudioClip.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/PlatformConfig.h"
+#include "platform/assets/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 
 namespace nvtest {
 

@@ -2,6 +2,7 @@
 // lifecycle and scene files reach it.
 
 #include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioFixture.h"
@@ -99,9 +100,8 @@ TEST_F(AudioTest, VolumeScalesWhatIsMixed) {
         float expectedPeak;    // the fixture's peak is 0.5
     };
     const Case cases[] = {
-        {1.0f, 1.0f, 1.0f, 0.5f}, {0.5f, 1.0f, 0.5f, 0.25f}, {0.15f, 1.0f, 0.15f, 0.075f},
-        {1.0f, 0.5f, 1.0f, 0.25f}, {0.0f, 1.0f, 0.0f, 0.0f},  {1.7f, 1.0f, 1.0f, 0.5f},
-        {-1.0f, 1.0f, 0.0f, 0.0f},
+        {1.0f, 1.0f, 1.0f, 0.5f}, {0.5f, 1.0f, 0.5f, 0.25f}, {0.15f, 1.0f, 0.15f, 0.075f}, {1.0f, 0.5f, 1.0f, 0.25f},
+        {0.0f, 1.0f, 0.0f, 0.0f}, {1.7f, 1.0f, 1.0f, 0.5f},  {-1.0f, 1.0f, 0.0f, 0.0f},
     };
     AudioSource& s = source();
     for (const Case& k : cases) {

@@ -1,11 +1,10 @@
 // Decoding real OGG and WAV files to the output rate, and what a broken file does.
 
-#include "platform/audio/ClipDecoder.h"
-
 #include <cmath>
 #include <fstream>
 
 #include "platform/audio/AudioFixture.h"
+#include "platform/audio/ClipDecoder.h"
 
 namespace nvtest {
 namespace {
@@ -14,8 +13,8 @@ using platform::ClipDecoder;
 using platform::DecodedClip;
 
 struct ChannelStats {
-    float peak = 0;         // 0..1
-    double crossings = 0;   // sign changes per second
+    float peak = 0;        // 0..1
+    double crossings = 0;  // sign changes per second
 };
 
 ChannelStats statsOf(const DecodedClip& c, int channel) {
@@ -49,7 +48,8 @@ TEST(ClipDecoderTest, DecodesToTheOutputRateKeepingPitchLoudnessAndChannels) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.file << " at " << k.outputRate << " Hz");
-        const DecodedClip c = ClipDecoder::decodeFile(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / k.file, k.outputRate);
+        const DecodedClip c =
+            ClipDecoder::decodeFile(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / k.file, k.outputRate);
         ASSERT_EQ(c.error, "");
         EXPECT_EQ(c.sampleRate, k.outputRate);
         EXPECT_EQ(c.channels, k.channels);
@@ -66,7 +66,8 @@ TEST(ClipDecoderTest, DecodesToTheOutputRateKeepingPitchLoudnessAndChannels) {
 class BrokenFileTest : public AudioTest {
 protected:
     std::filesystem::path write(const std::string& name, const std::string& bytes) {
-        const auto dir = std::filesystem::temp_directory_path() / ("nomvale-audio-broken-" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("nomvale-audio-broken-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const auto file = dir / name;
         std::ofstream(file, std::ios::binary) << bytes;

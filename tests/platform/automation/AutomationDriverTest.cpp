@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
 #include "platform/automation/AutomationDriver.h"
@@ -52,7 +52,8 @@ TEST_F(DriverTest, BadLinesReportTheirLineNumberAndStopTheRun) {
         {"frames 2\nactive Nowhere\n", "test.nvs:2: no object matches \"Nowhere\""},
         {"wait soon\n", "test.nvs:1: SECONDS must be a number, not \"soon\""},
         {"frames 1 2\n", "test.nvs:1: usage: frames N"},
-        {"expect active HomeScreen = false\n", "test.nvs:1: expected \"false\" from \"active HomeScreen\", got \"true\""},
+        {"expect active HomeScreen = false\n",
+         "test.nvs:1: expected \"false\" from \"active HomeScreen\", got \"true\""},
         {"active homeButton\n", "test.nvs:1: \"homeButton\" matches 2 objects:"},
     };
     for (const Case& c : cases) {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "platform/render/RenderFixture.h"
 #include "platform/automation/AutomationDriver.h"
 #include "platform/core/AppLifecycle.h"
+#include "platform/render/RenderFixture.h"
 
 namespace {
 using namespace platform;
@@ -34,8 +34,11 @@ TEST_F(RenderTest, BackgroundSwitchDecidesWhetherTheLoopSleeps) {
     struct Case {
         bool paused, focused, runInBackground, sleeps;
     };
-    const Case cases[] = {{false, true, false, false}, {true, true, false, true},  {false, false, false, true},
-                          {true, false, true, false},  {false, false, true, false}};
+    const Case cases[] = {{false, true, false, false},
+                          {true, true, false, true},
+                          {false, false, false, true},
+                          {true, false, true, false},
+                          {false, false, true, false}};
     for (const Case& c : cases) {
         AppLifecycle::setPaused(c.paused);
         AppLifecycle::setFocused(c.focused);

@@ -1,17 +1,17 @@
 // Frame state of keys and the pointer, the device events that feed it, and injection.
 
-#include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <sstream>
 #include <vector>
 
-#include "platform/ui/UiFixture.h"
-#include "platform/automation/AutomationDriver.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
+
 #include "platform/Engine.h"
+#include "platform/automation/AutomationDriver.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiFixture.h"
 
 namespace {
 
@@ -80,9 +80,7 @@ TEST_F(InputTest, BackKeyIsReportedOnTheFrameItGoesDownOnly) {
          {{[this] { device(key(SDL_KEYDOWN, SDLK_AC_BACK)); }, true},
           {[this] { device(key(SDL_KEYUP, SDLK_AC_BACK)); }, false}}},
         {"pressed again after release",
-         {{[this] { input().injectBack(); }, true},
-          {none, false},
-          {[this] { input().injectBack(); }, true}}},
+         {{[this] { input().injectBack(); }, true}, {none, false}, {[this] { input().injectBack(); }, true}}},
         {"other keys are not back", {{[this] { input().injectKey("space", true); }, false}}},
     };
     for (const Case& c : cases) {
@@ -117,9 +115,18 @@ TEST_F(InputTest, HeldKeysByName) {
 
 TEST_F(InputTest, KeyNamesAreCanonical) {
     const std::pair<const char*, const char*> names[] = {
-        {"space", "space"}, {"Space", "space"},   {"A", "a"},           {"left shift", "left shift"},
-        {"Escape", "escape"}, {"esc", "escape"},  {"AC Back", "escape"}, {"enter", "return"},
-        {"Return", "return"}, {"F5", "f5"},       {"no such key", ""},   {"", ""},
+        {"space", "space"},
+        {"Space", "space"},
+        {"A", "a"},
+        {"left shift", "left shift"},
+        {"Escape", "escape"},
+        {"esc", "escape"},
+        {"AC Back", "escape"},
+        {"enter", "return"},
+        {"Return", "return"},
+        {"F5", "f5"},
+        {"no such key", ""},
+        {"", ""},
     };
     for (const auto& [given, canonical] : names) EXPECT_EQ(Input::keyName(given), canonical) << given;
 }

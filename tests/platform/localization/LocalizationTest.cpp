@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
@@ -73,7 +73,8 @@ TEST_F(LocalizationTest, LookupsFallBackToEnglishThenToEmptyAndWarnOncePerEntry)
         {"Greetings", "hello", nullptr, "Bonjour", nullptr},
         {"Greetings", "hello", "en", "Hello", nullptr},
         {"Greetings", "hello", "key", "Hello", nullptr},
-        {"Greetings", "englishOnly", nullptr, "Only English", "Greetings/englishOnly has no \"fr\" string; using the \"en\" one"},
+        {"Greetings", "englishOnly", nullptr, "Only English",
+         "Greetings/englishOnly has no \"fr\" string; using the \"en\" one"},
         {"Greetings", "nothing", nullptr, "", "Greetings/nothing has no \"fr\" string"},
         {"Greetings", "nothing", "en", "", "Greetings/nothing has no \"en\" string"},
         {"Greetings", "missing", nullptr, "", "No entry \"missing\" in string table \"Greetings\""},
@@ -82,7 +83,8 @@ TEST_F(LocalizationTest, LookupsFallBackToEnglishThenToEmptyAndWarnOncePerEntry)
     };
     for (const Case& c : cases) {
         for (int twice = 0; twice < 2; ++twice) {
-            const std::string text = c.locale ? l.getString(c.table, c.entry, LocaleIdentifier(c.locale)) : l.getString(c.table, c.entry);
+            const std::string text =
+                c.locale ? l.getString(c.table, c.entry, LocaleIdentifier(c.locale)) : l.getString(c.table, c.entry);
             EXPECT_EQ(text, c.text) << c.table << "/" << c.entry;
         }
         if (c.warning) {
@@ -144,17 +146,12 @@ TEST(LocalizationStartupTest, TheFirstLaunchFollowsTheSystemsPreferences) {
         std::vector<std::string> system;
         const char* chosen;
     };
-    const Case cases[] = {
-        {{}, "en"},
-        {{"fr-FR"}, "fr"},
-        {{"fr_CA"}, "fr"},
-        {{"FR"}, "fr"},
-        {{"en-US"}, "en"},
-        {{"de-DE"}, "en"},
-        {{"de-DE", "fr-BE"}, "fr"},
-        {{"en-GB", "fr-FR"}, "en"},
-        {{"key"}, "en"},  // never starts on raw keys
-    };
+    const Case cases[] =
+        {
+            {{}, "en"},        {{"fr-FR"}, "fr"}, {{"fr_CA"}, "fr"},          {{"FR"}, "fr"},
+            {{"en-US"}, "en"}, {{"de-DE"}, "en"}, {{"de-DE", "fr-BE"}, "fr"}, {{"en-GB", "fr-FR"}, "en"},
+            {{"key"}, "en"},  // never starts on raw keys
+        };
     for (const Case& c : cases) {
         const Locale& chosen = Localization::chooseStartupLocale(defaults.locales, c.system, en, key);
         EXPECT_EQ(chosen.code(), c.chosen) << (c.system.empty() ? "(none)" : c.system.front());
@@ -189,7 +186,8 @@ TEST_F(LocalizationTest, TheTableLoadCompletesOnALaterFrameAndSkipsAMalformedTab
     EXPECT_EQ(names, (std::vector<std::string>{"Colours", "Greetings"}));
     EXPECT_EQ(load.tables().front(), colours);  // the same table, not read twice
     ASSERT_EQ(load.errors().size(), 1u);
-    EXPECT_NE(load.errors().front().find("Broken.csv:3: the row has 2 fields"), std::string::npos) << load.errors().front();
+    EXPECT_NE(load.errors().front().find("Broken.csv:3: the row has 2 fields"), std::string::npos)
+        << load.errors().front();
     EXPECT_TRUE(Log::Contains("Broken.csv:3:", LogLevel::Error));
     EXPECT_EQ(l.getString("Broken", "ok"), "");  // the malformed table stays missing
 }

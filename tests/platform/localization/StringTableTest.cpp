@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/localization/StringTable.h"
 
@@ -16,7 +16,8 @@ TEST(StringTableTest, ReadsQuotedFieldsLineBreaksAndUtf8) {
         "entry,en,fr,key\r\n"
         "plain,Music,Musique,Music_Text\r\n"
         "\r\n"
-        "comma,\"Hello, friend\",\"Salut, l\xE2\x80\x99""ami\",Hello\n"
+        "comma,\"Hello, friend\",\"Salut, l\xE2\x80\x99"
+        "ami\",Hello\n"
         "quotes,\"Say \"\"hi\"\"\",\"Dis \"\"salut\"\"\",Say\n"
         "twoLines,\"one\ntwo\",\"un\r\ndeux\",Two\n"
         "noFrench,Only English,,Only\n"
@@ -36,7 +37,9 @@ TEST(StringTableTest, ReadsQuotedFieldsLineBreaksAndUtf8) {
         {"plain", fr, "Musique"},
         {"plain", key, "Music_Text"},
         {"comma", en, "Hello, friend"},
-        {"comma", fr, "Salut, l\xE2\x80\x99""ami"},
+        {"comma", fr,
+         "Salut, l\xE2\x80\x99"
+         "ami"},
         {"quotes", en, "Say \"hi\""},
         {"twoLines", en, "one\ntwo"},
         {"twoLines", fr, "un\r\ndeux"},
@@ -105,7 +108,8 @@ TEST(StringTableTest, EveryShippedTableReadsWithAllThreeLocales) {
         const StringTable t = StringTable::read(file.path());
         for (const std::string& entry : t.entryKeys())
             for (const LocaleIdentifier& locale : {en, fr, key})
-                EXPECT_NE(t.find(entry, locale), nullptr) << t.name() << "/" << entry << " has no " << locale.code() << " string";
+                EXPECT_NE(t.find(entry, locale), nullptr)
+                    << t.name() << "/" << entry << " has no " << locale.code() << " string";
     }
     EXPECT_GT(tables, 0);
 }

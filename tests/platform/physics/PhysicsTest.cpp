@@ -1,22 +1,21 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/PlatformConfig.h"
-#include "platform/serialize/SceneLoader.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include "platform/EngineFixture.h"
+#include "platform/PlatformConfig.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 
 namespace {
 using namespace platform;

@@ -1,9 +1,9 @@
 // Screen, camera and canvas conversions, the canvas scaler, and where objects show on
 // screen (the automation driver's tap points).
 
-#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasScaler.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -37,7 +37,8 @@ TEST_F(RenderTest, CameraMapsWorldToScreenPixelsAndBack) {
         cam.setOrthographicSize(c.size);
         o.transform().setPosition({c.camera.x, c.camera.y, -10});
         ASSERT_EQ(Camera::main(), &cam);
-        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " size " + std::to_string(c.size);
+        const std::string what =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + " size " + std::to_string(c.size);
         expectNear(cam.worldToScreen(c.world), c.screen, what);
         expectNear(cam.screenToWorld(c.screen), c.world, what);
         EXPECT_FLOAT_EQ(cam.aspect(), float(c.width) / float(c.height));

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {

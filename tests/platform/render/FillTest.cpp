@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderFixture.h"
 
 namespace {
 using namespace platform;
@@ -27,29 +27,89 @@ struct FillCase {
 
 TEST_F(RenderTest, FilledImagesDrawTheirFraction) {
     const FillCase cases[] = {
-        {"horizontal from the left", ImageType::Filled, FillMethod::Horizontal, 0, true, 0.5f,
+        {"horizontal from the left",
+         ImageType::Filled,
+         FillMethod::Horizontal,
+         0,
+         true,
+         0.5f,
          {{{0.25f, 0.5f}, true}, {{0.45f, 0.9f}, true}, {{0.55f, 0.5f}, false}, {{0.9f, 0.1f}, false}}},
-        {"horizontal from the right", ImageType::Filled, FillMethod::Horizontal, 1, true, 0.3f,
+        {"horizontal from the right",
+         ImageType::Filled,
+         FillMethod::Horizontal,
+         1,
+         true,
+         0.3f,
          {{{0.9f, 0.5f}, true}, {{0.6f, 0.5f}, false}, {{0.1f, 0.5f}, false}}},
-        {"vertical from the bottom", ImageType::Filled, FillMethod::Vertical, 0, true, 0.3f,
+        {"vertical from the bottom",
+         ImageType::Filled,
+         FillMethod::Vertical,
+         0,
+         true,
+         0.3f,
          {{{0.5f, 0.1f}, true}, {{0.9f, 0.25f}, true}, {{0.5f, 0.4f}, false}, {{0.5f, 0.9f}, false}}},
-        {"vertical from the top", ImageType::Filled, FillMethod::Vertical, 1, true, 0.3f,
+        {"vertical from the top",
+         ImageType::Filled,
+         FillMethod::Vertical,
+         1,
+         true,
+         0.3f,
          {{{0.5f, 0.9f}, true}, {{0.5f, 0.6f}, false}}},
-        {"radial from the bottom, clockwise, a quarter", ImageType::Filled, FillMethod::Radial360, 0, true, 0.25f,
+        {"radial from the bottom, clockwise, a quarter",
+         ImageType::Filled,
+         FillMethod::Radial360,
+         0,
+         true,
+         0.25f,
          {{{0.25f, 0.25f}, true}, {{0.75f, 0.25f}, false}, {{0.25f, 0.75f}, false}, {{0.75f, 0.75f}, false}}},
-        {"radial from the top, clockwise, a quarter", ImageType::Filled, FillMethod::Radial360, 2, true, 0.25f,
+        {"radial from the top, clockwise, a quarter",
+         ImageType::Filled,
+         FillMethod::Radial360,
+         2,
+         true,
+         0.25f,
          {{{0.75f, 0.75f}, true}, {{0.25f, 0.75f}, false}, {{0.75f, 0.25f}, false}}},
-        {"radial from the right, counter-clockwise, a half", ImageType::Filled, FillMethod::Radial360, 1, false, 0.5f,
+        {"radial from the right, counter-clockwise, a half",
+         ImageType::Filled,
+         FillMethod::Radial360,
+         1,
+         false,
+         0.5f,
          {{{0.5f, 0.85f}, true}, {{0.15f, 0.6f}, true}, {{0.5f, 0.15f}, false}, {{0.85f, 0.4f}, false}}},
-        {"radial from the left, clockwise, three quarters", ImageType::Filled, FillMethod::Radial360, 3, true, 0.75f,
+        {"radial from the left, clockwise, three quarters",
+         ImageType::Filled,
+         FillMethod::Radial360,
+         3,
+         true,
+         0.75f,
          {{{0.25f, 0.25f}, false}, {{0.75f, 0.25f}, true}, {{0.25f, 0.75f}, true}, {{0.75f, 0.75f}, true}}},
-        {"radial, an eighth stops at the corner diagonal", ImageType::Filled, FillMethod::Radial360, 2, true, 0.125f,
+        {"radial, an eighth stops at the corner diagonal",
+         ImageType::Filled,
+         FillMethod::Radial360,
+         2,
+         true,
+         0.125f,
          {{{0.6f, 0.9f}, true}, {{0.9f, 0.6f}, false}}},
-        {"nothing at zero", ImageType::Filled, FillMethod::Radial360, 0, true, 0.0f,
+        {"nothing at zero",
+         ImageType::Filled,
+         FillMethod::Radial360,
+         0,
+         true,
+         0.0f,
          {{{0.5f, 0.25f}, false}, {{0.25f, 0.25f}, false}}},
-        {"whole at one", ImageType::Filled, FillMethod::Horizontal, 0, true, 1.0f,
+        {"whole at one",
+         ImageType::Filled,
+         FillMethod::Horizontal,
+         0,
+         true,
+         1.0f,
          {{{0.05f, 0.05f}, true}, {{0.95f, 0.95f}, true}}},
-        {"a simple image ignores the amount", ImageType::Simple, FillMethod::Horizontal, 0, true, 0.1f,
+        {"a simple image ignores the amount",
+         ImageType::Simple,
+         FillMethod::Horizontal,
+         0,
+         true,
+         0.1f,
          {{{0.9f, 0.5f}, true}}},
     };
     GameObject& ui = canvas();
@@ -65,7 +125,8 @@ TEST_F(RenderTest, FilledImagesDrawTheirFraction) {
         for (const Sample& s : c.samples) {
             const int x = int(110 + s.at.x * 100), y = int(70 + s.at.y * 100);
             const Rgba8 px = p.pixelAtScreen(x, y);
-            EXPECT_EQ(px.r > 128, s.filled) << c.name << " at (" << s.at.x << ", " << s.at.y << "): " << nvtest::str(px);
+            EXPECT_EQ(px.r > 128, s.filled)
+                << c.name << " at (" << s.at.x << ", " << s.at.y << "): " << nvtest::str(px);
         }
     }
 }

@@ -2,10 +2,10 @@
 // the shape of its image (alpha included), an inverted (NotEqual) image shows only
 // outside it, RectMask2D clips to its rectangle, and sprite masks do the same in the world.
 
-#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mask.h"
 #include "platform/render/RectMask2D.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -33,8 +33,8 @@ struct MaskTest : RenderTest {
         return i;
     }
     void expectAt(const PixelImage& p, int x, int y, Rgba8 want, const char* what) {
-        EXPECT_TRUE(nvtest::near(p.pixelAtScreen(x, y), want, 12)) << what << " at (" << x << ", " << y << "): "
-                                                                    << nvtest::str(p.pixelAtScreen(x, y));
+        EXPECT_TRUE(nvtest::near(p.pixelAtScreen(x, y), want, 12))
+            << what << " at (" << x << ", " << y << "): " << nvtest::str(p.pixelAtScreen(x, y));
     }
     GameObject* ui = nullptr;
     Image* maskImage = nullptr;
@@ -99,7 +99,7 @@ TEST_F(MaskTest, SpriteMasksLimitWorldSprites) {
     cam->setOrthographicSize(1.2f);  // 100 px per unit
     GameObject& pond = scene().createObject("Pond");
     pond.addComponent<SpriteMask>().setSprite(sprite("test/circle.png"));  // disc of radius 30 px
-    pond.transform().setLocalScale({2, 2, 1});                              // radius 60 px at the centre
+    pond.transform().setLocalScale({2, 2, 1});                             // radius 60 px at the centre
     GameObject& in = scene().createObject("Inside");
     SpriteRenderer& inside = in.addComponent<SpriteRenderer>();
     inside.setSprite(sprite("test/square.png"));

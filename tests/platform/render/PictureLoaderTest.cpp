@@ -2,13 +2,13 @@
 // (edges kept clean by the alpha-weighted average), silhouettes, unreadable files, and
 // jobs that outgrow the budget of pictures waiting to be taken.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/render/PictureLoader.h"
 #include "platform/render/PixelImage.h"
@@ -26,7 +26,8 @@ Rgba8 pixelOf(const SDL_Surface& s, int x, int y) {
 }
 
 std::string str(Rgba8 c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) + ")";
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
 }
 
 class PictureLoaderTest : public ::testing::Test {
@@ -67,7 +68,9 @@ TEST_F(PictureLoaderTest, EachSizeStepKeepsTheColoursOfThePicture) {
 
 TEST_F(PictureLoaderTest, TransparentPixelsDoNotDarkenAShrunkPicture) {
     // Opaque red beside transparent black: the half-size pixel is half-transparent red.
-    const fs::path file = picture("edge.png", 2, 2, [](int x, int) { return x == 0 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 0, 0, 0}; });
+    const fs::path file = picture("edge.png", 2, 2, [](int x, int) {
+        return x == 0 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 0, 0, 0};
+    });
     const DecodedPicture p = PictureLoader::decode({file, 4, false});
     ASSERT_NE(p.surface, nullptr) << p.error;
     ASSERT_EQ(p.surface->w, 1);
@@ -78,7 +81,9 @@ TEST_F(PictureLoaderTest, TransparentPixelsDoNotDarkenAShrunkPicture) {
 }
 
 TEST_F(PictureLoaderTest, SilhouetteIsWhiteWithThePicturesAlpha) {
-    const fs::path file = picture("shape.png", 4, 1, [](int x, int) { return Rgba8{40, 80, 120, std::uint8_t(x * 85)}; });
+    const fs::path file = picture("shape.png", 4, 1, [](int x, int) {
+        return Rgba8{40, 80, 120, std::uint8_t(x * 85)};
+    });
     const DecodedPicture p = PictureLoader::decode({file, 0, true});
     ASSERT_NE(p.surface, nullptr) << p.error;
     for (int x = 0; x < 4; ++x) EXPECT_EQ(pixelOf(*p.surface, x, 0), (Rgba8{255, 255, 255, std::uint8_t(x * 85)})) << x;

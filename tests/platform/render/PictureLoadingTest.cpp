@@ -4,10 +4,10 @@
 
 #include <SDL.h>
 
-#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mask.h"
 #include "platform/render/Painter.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/SceneDrawer.h"
 
 namespace {
@@ -31,11 +31,14 @@ struct PictureLoadingTest : RenderTest {
         graphics->layoutCanvases();
         graphics->drawer().draw(scene(), graphics->width(), graphics->height());
         PixelImage image(graphics->width(), graphics->height());
-        EXPECT_EQ(SDL_RenderReadPixels(painter().renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels().data(), image.width() * 4), 0);
+        EXPECT_EQ(SDL_RenderReadPixels(painter().renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels().data(),
+                                       image.width() * 4),
+                  0);
         return image;
     }
     void expectAt(const PixelImage& p, int x, int y, Rgba8 want, const char* what) {
-        EXPECT_TRUE(nvtest::near(p.pixelAtScreen(x, y), want, 12)) << what << ": " << nvtest::str(p.pixelAtScreen(x, y));
+        EXPECT_TRUE(nvtest::near(p.pixelAtScreen(x, y), want, 12))
+            << what << ": " << nvtest::str(p.pixelAtScreen(x, y));
     }
     GameObject* ui = nullptr;
 };

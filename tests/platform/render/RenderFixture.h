@@ -2,21 +2,21 @@
 // A headless engine with drawing installed (software surface of a chosen size), the
 // source tree's content folder, and helpers that build interface objects and read pixels.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsSystem.h"
 #include "platform/render/Image.h"
 #include "platform/render/PixelImage.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 
 namespace nvtest {
 
@@ -58,7 +58,8 @@ protected:
     }
     // An interface object of `size` whose centre sits `centre` pixels from the screen's
     // bottom-left corner (the parent being a root canvas).
-    platform::GameObject& rectAt(platform::GameObject& parent, const char* name, platform::Vec2 centre, platform::Vec2 size) {
+    platform::GameObject& rectAt(platform::GameObject& parent, const char* name, platform::Vec2 centre,
+                                 platform::Vec2 size) {
         platform::GameObject& o = scene().createObject(name, &parent, true);
         auto* rt = o.rectTransform();
         rt->setAnchors({0, 0}, {0, 0});
@@ -85,7 +86,8 @@ inline bool near(platform::Rgba8 a, platform::Rgba8 b, int tolerance = 8) {
 }
 
 inline std::string str(platform::Rgba8 c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) + ")";
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
 }
 
 }  // namespace nvtest

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/render/RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Label.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/RichText.h"
 
 namespace {
@@ -44,10 +44,14 @@ TEST(RichTextTest, TagsStyleTheirCharactersAndBrokenMarkupStaysText) {
             RichText::appendUtf8(plain, s.code);
             char mark = '.';
             if (s.coloured) {
-                if (s.color == Color{1, 0, 0, 1}) mark = 'r';
-                else if (s.color == Color{0, 0, 1, 1}) mark = 'b';
-                else if (s.color.g == 1 && s.color.a < 0.6f && s.color.a > 0.4f) mark = 'h';
-                else mark = '?';
+                if (s.color == Color{1, 0, 0, 1})
+                    mark = 'r';
+                else if (s.color == Color{0, 0, 1, 1})
+                    mark = 'b';
+                else if (s.color.g == 1 && s.color.a < 0.6f && s.color.a > 0.4f)
+                    mark = 'h';
+                else
+                    mark = '?';
             }
             coloured += mark;
             bold += (s.face & kBold) ? 'b' : '.';

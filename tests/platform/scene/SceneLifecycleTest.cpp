@@ -2,8 +2,8 @@
 
 #include "platform/EngineFixture.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/serialize/FieldVisitor.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/serialize/FieldVisitor.h"
 
 namespace {
 using namespace platform;

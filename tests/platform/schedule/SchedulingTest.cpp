@@ -1,10 +1,10 @@
 // Routines, delayed calls and asynchronous steps: waits, freezing at time scale 0,
 // stopping, cancelling by name, and resuming on the main thread.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
 #include "platform/schedule/Task.h"

@@ -12,8 +12,8 @@ TEST(JsonLayout, KeepsKeyOrderAndPutsSmallRecordsOnOneLine) {
     doc["zeta"] = 1;
     doc["alpha"] = {{"type", "Green"}, {"name", "kiwi"}};
     doc["colours"] = {"Green", "Red"};
-    doc["paths"] = {"audio/voice/a_rather_long_clip_name_number_one.ogg", "audio/voice/a_rather_long_clip_name_number_two.ogg",
-                    nullptr};
+    doc["paths"] = {"audio/voice/a_rather_long_clip_name_number_one.ogg",
+                    "audio/voice/a_rather_long_clip_name_number_two.ogg", nullptr};
     doc["records"] = nlohmann::ordered_json::array({{{"clip", nullptr}, {"info", {{"n", 2}}}}});
     doc["empty"] = nlohmann::ordered_json::array();
     EXPECT_EQ(Nomvale::JsonLayout::Dump(doc),

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/EngineFixture.h"
@@ -114,7 +113,8 @@ TEST_F(SceneLoaderTest, MissingAssetsAreReportedWithTheirPath) {
         const AudioClip* clip = nullptr;
     };
     ComponentRegistry::global().add<WithClip>("WithClip");
-    EXPECT_FALSE(load(R"({"objects": [{"name": "Sound", "components": [{"type": "WithClip", "clip": "audio/none.ogg"}]}]})"));
+    EXPECT_FALSE(
+        load(R"({"objects": [{"name": "Sound", "components": [{"type": "WithClip", "clip": "audio/none.ogg"}]}]})"));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Sound: WithClip.clip: missing sound file"), std::string::npos) << errors[0];
 }

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/PlatformConfig.h"
-#include "platform/serialize/SceneLoader.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include "platform/EngineFixture.h"
+#include "platform/PlatformConfig.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 #include "platform/skeletal/AnimationState.h"
 #include "platform/skeletal/SkeletalSystem.h"
 #include "platform/skeletal/Skeleton.h"
@@ -101,10 +100,10 @@ TEST(SkeletonData, KeysInterpolateLinearlySteppedOrEased) {
         float (Rig::*read)() const;
     };
     const Case cases[] = {
-        {"wave", 0.5f, 5 + 45, &Rig::angle},   // offset from the setup angle of 5
+        {"wave", 0.5f, 5 + 45, &Rig::angle},  // offset from the setup angle of 5
         {"wave", 1.0f, 5 + 90, &Rig::angle},
-        {"lift", 0.45f, 0, &Rig::y},          // stepped: holds until the next key
-        {"lift", 0.75f, 15, &Rig::y},         // then linear again
+        {"lift", 0.45f, 0, &Rig::y},                  // stepped: holds until the next key
+        {"lift", 0.75f, 15, &Rig::y},                 // then linear again
         {"grow", 1.0f, 1 + 2 * 0.25f, &Rig::scaleX},  // InQuad at half time: a quarter
     };
     for (const Case& c : cases) {
@@ -141,7 +140,7 @@ TEST(AnimationState, HigherTracksOverrideWhatTheyKeyAndClearingOneBlendsBackToTh
     rig.state.setAnimation(0, "wave", true, 0);
     rig.state.setAnimation(2, "lift", false, 0);
     rig.run(0.75f);
-    EXPECT_NEAR(rig.y(), 15, 1e-3f);      // from track 2
+    EXPECT_NEAR(rig.y(), 15, 1e-3f);         // from track 2
     EXPECT_NEAR(rig.angle(), 72.5f, 1e-3f);  // track 0 still moves what track 2 leaves alone
 
     rig.state.setAnimation(2, "wave", false, 0);  // now both key the angle: track 2 wins
@@ -287,7 +286,7 @@ TEST_F(SkeletalTest, ShippedHipposLoadWithEveryPictureAndTheirAnimations) {
         EXPECT_LT(angleOf(hippo, "jaw"), closed - 20);  // wide open
         engine->runFor(1.0);
         EXPECT_FLOAT_EQ(angleOf(hippo, "jaw"), closed);  // shut again
-        EXPECT_GT(hippo.worldBounds().width, 5.0f);       // about 9 world units wide
+        EXPECT_GT(hippo.worldBounds().width, 5.0f);      // about 9 world units wide
         scene().destroy(hippo.gameObject());
     }
 }

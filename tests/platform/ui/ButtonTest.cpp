@@ -1,16 +1,16 @@
 // Click handlers of buttons, the interactable switch and press feedback.
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 
-#include "platform/ui/UiFixture.h"
-#include "platform/scene/PersistentCall.h"
-#include "platform/scene/GameObject.h"
+#include <gtest/gtest.h>
+
 #include "platform/core/Log.h"
-#include "platform/serialize/SceneLoader.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/PersistentCall.h"
+#include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiFixture.h"
 
 namespace {
 

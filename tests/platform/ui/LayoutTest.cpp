@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/UiFixture.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/GraphicsSystem.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/UiFixture.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace {
@@ -46,25 +46,57 @@ TEST_F(LayoutTest, LinesByPaddingSpacingAndAlignment) {
         std::vector<Vec2> expected;  // top-left corners from the group's top-left
     };
     const std::vector<Case> cases = {
-        {"row from the upper left", false, {10, 0, 20, 0}, 5, ChildAlignment::UpperLeft,
-         {{100, 50}, {80, 60}}, {{10, 20}, {115, 20}}},
-        {"row centred: the line and each child", false, {0, 0, 0, 0}, 10, ChildAlignment::MiddleCenter,
-         {{100, 50}, {80, 100}}, {{205, 175}, {315, 150}}},
-        {"row to the lower right with right and bottom padding", false, {0, 30, 0, 40}, 0,
-         ChildAlignment::LowerRight, {{100, 50}, {100, 60}}, {{370, 310}, {470, 300}}},
-        {"column from the top, left padding", true, {25, 0, 5, 0}, 10, ChildAlignment::UpperLeft,
-         {{100, 50}, {80, 60}}, {{25, 5}, {25, 65}}},
-        {"column centred", true, {0, 0, 0, 0}, 0, ChildAlignment::MiddleCenter, {{100, 100}, {200, 100}},
+        {"row from the upper left",
+         false,
+         {10, 0, 20, 0},
+         5,
+         ChildAlignment::UpperLeft,
+         {{100, 50}, {80, 60}},
+         {{10, 20}, {115, 20}}},
+        {"row centred: the line and each child",
+         false,
+         {0, 0, 0, 0},
+         10,
+         ChildAlignment::MiddleCenter,
+         {{100, 50}, {80, 100}},
+         {{205, 175}, {315, 150}}},
+        {"row to the lower right with right and bottom padding",
+         false,
+         {0, 30, 0, 40},
+         0,
+         ChildAlignment::LowerRight,
+         {{100, 50}, {100, 60}},
+         {{370, 310}, {470, 300}}},
+        {"column from the top, left padding",
+         true,
+         {25, 0, 5, 0},
+         10,
+         ChildAlignment::UpperLeft,
+         {{100, 50}, {80, 60}},
+         {{25, 5}, {25, 65}}},
+        {"column centred",
+         true,
+         {0, 0, 0, 0},
+         0,
+         ChildAlignment::MiddleCenter,
+         {{100, 100}, {200, 100}},
          {{250, 100}, {200, 200}}},
-        {"carousel padding lets the end cards reach the centre", false, {250, 250, 0, 0}, 0,
-         ChildAlignment::MiddleLeft, {{100, 100}, {100, 100}}, {{250, 150}, {350, 150}}},
+        {"carousel padding lets the end cards reach the centre",
+         false,
+         {250, 250, 0, 0},
+         0,
+         ChildAlignment::MiddleLeft,
+         {{100, 100}, {100, 100}},
+         {{250, 150}, {350, 150}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameObject& g = group("Group");
         LinearLayoutGroup* layout = nullptr;
-        if (c.vertical) layout = &g.addComponent<VerticalLayoutGroup>();
-        else layout = &g.addComponent<HorizontalLayoutGroup>();
+        if (c.vertical)
+            layout = &g.addComponent<VerticalLayoutGroup>();
+        else
+            layout = &g.addComponent<HorizontalLayoutGroup>();
         layout->setPadding(c.padding);
         layout->setSpacing(c.spacing);
         layout->setChildAlignment(c.alignment);

@@ -1,19 +1,19 @@
 // Which object the pointer reaches, and how press, drag, release and click travel from it.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <stdexcept>
 
-#include "platform/ui/UiFixture.h"
-#include "platform/scene/GameObject.h"
+#include <gtest/gtest.h>
+
 #include "platform/core/Log.h"
-#include "platform/scene/Scene.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mask.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiFixture.h"
 
 namespace {
 
@@ -54,20 +54,33 @@ TEST_F(PointerDispatchTest, TopMostDrawnElementIsHit) {
         {"inside a mask", {-500, 0}, nullptr, "Clipped"},
         {"outside the mask its element reaches into", {-400, 0}, nullptr, ""},
         {"nothing there", {600, 300}, nullptr, ""},
-        {"canvas switched off takes no input", {100, 100},
-         [&](Scene& s) { find(s, "High")->getComponent<Canvas>()->setDrawn(false); }, "Front"},
-        {"canvas component disabled", {100, 100},
-         [&](Scene& s) { find(s, "High")->getComponent<Canvas>()->setEnabled(false); }, "Front"},
-        {"elements under a canvas that is off", {0, 0},
-         [&](Scene& s) { find(s, "Low")->getComponent<Canvas>()->setDrawn(false); }, ""},
-        {"image disabled", {100, 100},
-         [&](Scene& s) { find(s, "High/Popup")->getComponent<Image>()->setEnabled(false); }, "Front"},
+        {"canvas switched off takes no input",
+         {100, 100},
+         [&](Scene& s) { find(s, "High")->getComponent<Canvas>()->setDrawn(false); },
+         "Front"},
+        {"canvas component disabled",
+         {100, 100},
+         [&](Scene& s) { find(s, "High")->getComponent<Canvas>()->setEnabled(false); },
+         "Front"},
+        {"elements under a canvas that is off",
+         {0, 0},
+         [&](Scene& s) { find(s, "Low")->getComponent<Canvas>()->setDrawn(false); },
+         ""},
+        {"image disabled",
+         {100, 100},
+         [&](Scene& s) { find(s, "High/Popup")->getComponent<Image>()->setEnabled(false); },
+         "Front"},
         {"object inactive", {100, 100}, [&](Scene& s) { find(s, "High/Popup")->setActive(false); }, "Front"},
-        {"ray target switched off", {100, 100},
-         [&](Scene& s) { find(s, "High/Popup")->getComponent<Image>()->setRaycastTarget(false); }, "Front"},
-        {"enabled blocker takes everything", {0, 0},
-         [&](Scene& s) { find(s, "High/Blocker")->getComponent<Image>()->setEnabled(true); }, "Blocker"},
-        {"invisible blocker still blocks", {150, 150},
+        {"ray target switched off",
+         {100, 100},
+         [&](Scene& s) { find(s, "High/Popup")->getComponent<Image>()->setRaycastTarget(false); },
+         "Front"},
+        {"enabled blocker takes everything",
+         {0, 0},
+         [&](Scene& s) { find(s, "High/Blocker")->getComponent<Image>()->setEnabled(true); },
+         "Blocker"},
+        {"invisible blocker still blocks",
+         {150, 150},
          [&](Scene& s) {
              Image* b = find(s, "High/Blocker")->getComponent<Image>();
              b->setEnabled(true);

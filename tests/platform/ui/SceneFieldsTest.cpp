@@ -1,10 +1,8 @@
 // The controls as scene files declare them: field names and enum member names load.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/UiFixture.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/SceneLoader.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/UiFixture.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ TEST_F(SceneFieldsTest, CarouselLoadsFromASceneFile) {
               "constraint": "FixedColumnCount", "constraintCount": 4, "childAlignment": "UpperCenter"}]},
           {"name": "Play", "rect": true, "components": [
              {"type": "Image"}, {"type": "Button", "pressScale": 0.95, "interactable": true}]}]}]})"),
-                                              "stories");
+                                            "stories");
     ASSERT_TRUE(loaded) << (loader.errors().empty() ? "" : loader.errors().front());
     frames(1);
 

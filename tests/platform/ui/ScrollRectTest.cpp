@@ -1,13 +1,13 @@
 // Scroll views: dragging, inertia, elasticity, velocity, value-changed and scroll bars.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 
-#include "platform/ui/UiFixture.h"
+#include <gtest/gtest.h>
+
 #include "platform/scene/GameObject.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/UiFixture.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST_F(ScrollRectTest, SetVelocityFlings) {
 TEST_F(ScrollRectTest, PullingPastTheEnd) {
     struct Case {
         MovementType type;
-        float held;      // < 0: strictly between 0 and 100
+        float held;  // < 0: strictly between 0 and 100
         float released;
     };
     const Case cases[] = {

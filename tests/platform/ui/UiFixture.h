@@ -3,22 +3,22 @@
 // controls installed, plus helpers to build canvases and images and to drive the pointer
 // through Input's injection, one frame per step as the automation driver does.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/EngineFixture.h"
 #include "platform/PlatformConfig.h"
+#include "platform/input/Input.h"
+#include "platform/input/InstallInput.h"
 #include "platform/input/PointerEvent.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
 #include "platform/render/Screen.h"
-#include "platform/input/InstallInput.h"
-#include "platform/input/Input.h"
+#include "platform/scene/RectTransform.h"
 
 namespace nvtest {
 

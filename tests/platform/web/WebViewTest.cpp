@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/scene/ComponentRegistry.h"
+#include <gtest/gtest.h>
+
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Label.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/web/UrlOpener.h"
 #include "platform/web/Web.h"
@@ -131,7 +131,13 @@ TEST_F(WebViewTest, ShowAndHideRunTheirTransitions) {
     // Off-screen distances from the inset area: 1240 to the left, 700 to the top.
     const Case cases[] = {
         {"show fading", false, true, WebViewEdge::None, {true, 0, {}}, {true, 0.5f, {}}, {true, 1, {}}},
-        {"show from the left", false, false, WebViewEdge::Left, {true, 1, {-1240, 0}}, {true, 1, {-620, 0}}, {true, 1, {}}},
+        {"show from the left",
+         false,
+         false,
+         WebViewEdge::Left,
+         {true, 1, {-1240, 0}},
+         {true, 1, {-620, 0}},
+         {true, 1, {}}},
         {"show at once", false, false, WebViewEdge::None, {true, 1, {}}, {true, 1, {}}, {true, 1, {}}},
         {"hide fading", true, true, WebViewEdge::None, {true, 1, {}}, {true, 0.5f, {}}, {false, 0, {}}},
         {"hide to the top", true, false, WebViewEdge::Top, {true, 1, {}}, {true, 1, {0, 350}}, {false, 1, {0, 700}}},
@@ -154,8 +160,10 @@ TEST_F(WebViewTest, ShowAndHideRunTheirTransitions) {
             }
             EXPECT_EQ(done, doneCalls);
         };
-        if (c.hiding) view.hide(c.fade, c.edge, 0.5f, [&] { ++done; });
-        else view.show(c.fade, c.edge, 0.5f, [&] { ++done; });
+        if (c.hiding)
+            view.hide(c.fade, c.edge, 0.5f, [&] { ++done; });
+        else
+            view.show(c.fade, c.edge, 0.5f, [&] { ++done; });
         check(c.start, 0);
         frames(2);
         check(c.half, 0);
@@ -239,7 +247,8 @@ TEST_F(WebViewTest, ThePanelShowsTheAddressAndItsButtonsOpenAndClose) {
     view.setShouldClose([&](WebView&) { return asked = true; });
     EXPECT_TRUE(view.openInBrowserButton()->click());
     const auto requests = UrlOpener::of(*engine).requests();
-    EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.end()), std::vector<std::string>{"https://example.org/apps"});
+    EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.end()),
+              std::vector<std::string>{"https://example.org/apps"});
     EXPECT_TRUE(view.closeButton()->click());
     EXPECT_TRUE(asked);
     EXPECT_FALSE(view.isVisible());

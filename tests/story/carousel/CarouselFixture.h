@@ -4,9 +4,6 @@
 // screen and the carousel screen file), plus a stand-in food-category table panel. The
 // carousel's story-manager hooks are replaced by a recorder of OpenStory calls.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -14,24 +11,27 @@
 #include <typeindex>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "app/GameSetup.h"
 #include "audio/SoundManager.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/Platform.h"
-#include "platform/serialize/SceneLoader.h"
-#include "platform/render/Canvas.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/Canvas.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 #include "settings/LocalizationService.h"
 #include "shell/Panel.h"
 #include "shell/PanelManager.h"
 #include "story/carousel/CardsForTable.h"
 #include "story/carousel/CarouselComponents.h"
 #include "story/carousel/CarouselStoryLink.h"
-#include "story/content/ContentSet.h"
 #include "story/carousel/StorySelectionScreen.h"
 #include "story/carousel/swipe.h"
+#include "story/content/ContentSet.h"
 
 namespace nvtest {
 
@@ -92,8 +92,12 @@ protected:
         return *o;
     }
     Nomvale::UI::swipe& Swipe() { return *At(kRow).getComponent<Nomvale::UI::swipe>(); }
-    Nomvale::UI::Story::CardsForTable& Card(int i) { return *Swipe().cardsForTable.at(static_cast<std::size_t>(i)).get(); }
-    Nomvale::UI::StorySelectionScreen& Screen() { return *At(kScreen).getComponent<Nomvale::UI::StorySelectionScreen>(); }
+    Nomvale::UI::Story::CardsForTable& Card(int i) {
+        return *Swipe().cardsForTable.at(static_cast<std::size_t>(i)).get();
+    }
+    Nomvale::UI::StorySelectionScreen& Screen() {
+        return *At(kScreen).getComponent<Nomvale::UI::StorySelectionScreen>();
+    }
     Nomvale::SoundManager& Sound() { return *Nomvale::SoundManager::inst.get(); }
     const Nomvale::ContentSet& Content() { return *Nomvale::GameContent(*engine); }
     static bool Blocked(const Nomvale::UI::Story::CardsForTable& card) { return card.blocker->enabled(); }

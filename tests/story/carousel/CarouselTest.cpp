@@ -11,8 +11,8 @@
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
-#include "story/carousel/CarouselFixture.h"
 #include "story/StoryManager.h"
+#include "story/carousel/CarouselFixture.h"
 
 namespace {
 
@@ -64,7 +64,6 @@ TEST_F(CarouselScreenTest, OpeningFillsTheStoryCardsAndLeavesOnlyTheFirstCardPre
     frames(20);
     EXPECT_EQ(CentredCard(), 0);
 }
-
 
 TEST_F(CarouselScreenTest, SnapGlidesToTheCardWithinHalfASpacingOrPastTheLastCard) {
     struct Case {

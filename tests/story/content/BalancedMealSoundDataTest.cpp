@@ -1,6 +1,6 @@
-#include "story/content/BalancedMealSoundData.h"
-
 #include <gtest/gtest.h>
+
+#include "story/content/BalancedMealSoundData.h"
 
 namespace NomvaleTest {
 namespace {
@@ -16,9 +16,11 @@ TEST(BalancedMealSoundData, FoodGroupClipByColourAndPraiseForSilver) {
     data.protien = &protien;
     data.dairy = &dairy;
     data.corretVo = {&praise1, &praise2};
-    const std::pair<MarbleType, const platform::AudioClip*> table[] = {
-        {MarbleType::Green, &vegetable}, {MarbleType::Yellow, &grain}, {MarbleType::Red, &fruit},
-        {MarbleType::Blue, &protien},    {MarbleType::Purple, &dairy}};
+    const std::pair<MarbleType, const platform::AudioClip*> table[] = {{MarbleType::Green, &vegetable},
+                                                                       {MarbleType::Yellow, &grain},
+                                                                       {MarbleType::Red, &fruit},
+                                                                       {MarbleType::Blue, &protien},
+                                                                       {MarbleType::Purple, &dairy}};
     for (const auto& [type, clip] : table) EXPECT_EQ(data.GetCorrectVoFoodGroup(type), clip) << Nomvale::ToString(type);
 
     bool saw1 = false, saw2 = false;

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "story/content/ContentConventions.h"
 #include "platform/serialize/JsonLayout.h"
+#include "story/content/ContentConventions.h"
 #include "story/content/MarbleType.h"
 
 namespace NomvaleTest {
@@ -40,16 +40,23 @@ public:
 
         Json pages = Json::array();
         for (int g = 0; g < Nomvale::kGamePageCount; ++g) pages.push_back(gamePage());
-        Json story = {{"GameSounds", pages},
-                      {"encourageMyPlate", clips(3)},
-                      {"marbleSchedule", "records/schedules/story.json"},
-                      {"gobbleCommonSoundData",
-                       {{"keepTaping", kClip}, {"tapAway", kClip}, {"countDownTimer", clips(5)}, {"nextArrowClip", kClip}}},
-                      {"balancedMealSoundData",
-                       {{"introVo", clips(1)}, {"incorretVo", clips(2)}, {"corretVo", clips(2)}, {"grain", kClip},
-                        {"fruit", kClip}, {"vegetable", kClip}, {"protien", kClip}, {"dairy", kClip}}},
-                      {"clips", clips(2)},
-                      {"thankYouPage", kClip}};
+        Json story = {
+            {"GameSounds", pages},
+            {"encourageMyPlate", clips(3)},
+            {"marbleSchedule", "records/schedules/story.json"},
+            {"gobbleCommonSoundData",
+             {{"keepTaping", kClip}, {"tapAway", kClip}, {"countDownTimer", clips(5)}, {"nextArrowClip", kClip}}},
+            {"balancedMealSoundData",
+             {{"introVo", clips(1)},
+              {"incorretVo", clips(2)},
+              {"corretVo", clips(2)},
+              {"grain", kClip},
+              {"fruit", kClip},
+              {"vegetable", kClip},
+              {"protien", kClip},
+              {"dairy", kClip}}},
+            {"clips", clips(2)},
+            {"thankYouPage", kClip}};
         storySound = {{"storyWiseData", Json::array({story, story, story, story})}};
 
         Json cards = Json::array();
@@ -58,7 +65,9 @@ public:
             Json storyPages = Json::array();
             for (int p = 0; p < Nomvale::kPageCount; ++p) {
                 const std::string entry = id + "_page" + std::to_string(p);
-                storyPages.push_back({{"storyText", {{"table", "Stories"}, {"entry", entry}}}, {"textAsset", kTiming}, {"textAssetFr", nullptr}});
+                storyPages.push_back({{"storyText", {{"table", "Stories"}, {"entry", entry}}},
+                                      {"textAsset", kTiming},
+                                      {"textAssetFr", nullptr}});
                 stories += entry + "," + kPageText + ",Un deux trois.," + entry + "\n";
             }
             cards.push_back({{"storyTitle", {{"table", "Stories"}, {"entry", id + "_title"}}},
@@ -74,9 +83,16 @@ public:
         for (int c = 0; c < Nomvale::kFoodGroupCount; ++c) groups.push_back({{"intro", kClip}, {"extra", kClip}});
         foodInfo = {{"oneshot", kClip}, {"foodGroupData", groups}};
 
-        soundData = {{"sounds", Json::array()}, {"goobleSessionClip", nullptr}, {"myPlateLeraningClip1", nullptr},
-                     {"myPlateLeraningClip2", nullptr}, {"hippoEatingSound", kClip}, {"water", kClip},
-                     {"buttonClick", kClip}, {"storyBg", kClip}, {"musicBg", kClip}, {"BeepStorySelection", kClip}};
+        soundData = {{"sounds", Json::array()},
+                     {"goobleSessionClip", nullptr},
+                     {"myPlateLeraningClip1", nullptr},
+                     {"myPlateLeraningClip2", nullptr},
+                     {"hippoEatingSound", kClip},
+                     {"water", kClip},
+                     {"buttonClick", kClip},
+                     {"storyBg", kClip},
+                     {"musicBg", kClip},
+                     {"BeepStorySelection", kClip}};
 
         Json schedulePages = Json::array();
         for (int g = 0; g < Nomvale::kGamePageCount; ++g) schedulePages.push_back({{"marbles", marbleInfos()}});
@@ -98,8 +114,8 @@ public:
     // Marble i of every page: name "food<i>", colour of group i / 3 in the schedule's order.
     static std::string name(int i) { return "food" + std::to_string(i); }
     static Nomvale::MarbleType type(int i) {
-        constexpr Nomvale::MarbleType order[] = {Nomvale::MarbleType::Green, Nomvale::MarbleType::Yellow,
-                                                 Nomvale::MarbleType::Red,   Nomvale::MarbleType::Blue,
+        constexpr Nomvale::MarbleType order[] = {Nomvale::MarbleType::Green,  Nomvale::MarbleType::Yellow,
+                                                 Nomvale::MarbleType::Red,    Nomvale::MarbleType::Blue,
                                                  Nomvale::MarbleType::Silver, Nomvale::MarbleType::Purple};
         return order[i / 3];
     }
@@ -141,8 +157,9 @@ private:
         Json assets = Json::array();
         for (const Json& info : marbleInfos())
             assets.push_back({{"clip", kClip}, {"sprite", kPicture}, {"foodIcon", kPicture}, {"marbleInfo", info}});
-        return {{"storyVocal", kClip}, {"gobbleSessionClip", kClip}, {"marbleSessionClip", clips(1)},
-                {"marbleSprites", Json::array()}, {"foodSprites", Json::array()}, {"marblesSound", Json::array()},
+        return {{"storyVocal", kClip},           {"gobbleSessionClip", kClip},
+                {"marbleSessionClip", clips(1)}, {"marbleSprites", Json::array()},
+                {"foodSprites", Json::array()},  {"marblesSound", Json::array()},
                 {"marbleAssets", assets}};
     }
     // 0.5 s of 8 kHz mono 8-bit PCM.
@@ -155,7 +172,8 @@ private:
     }
     // A PNG signature and header chunk: enough for the store, which reads only the size.
     static std::string png() {
-        return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29) + std::string(4, '\0');
+        return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29) +
+               std::string(4, '\0');
     }
 };
 

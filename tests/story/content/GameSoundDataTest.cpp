@@ -1,11 +1,10 @@
-#include "story/content/GameSoundData.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
 
+#include <gtest/gtest.h>
+
 #include "platform/core/Log.h"
+#include "story/content/GameSoundData.h"
 #include "story/content/StringUtils.h"
 
 namespace NomvaleTest {
@@ -18,7 +17,9 @@ using Nomvale::MarbleType;
 // of group 4 (entries 12..14) and any other names replaced as given.
 GameSoundData page(std::vector<std::pair<int, std::string>> names = {}) {
     GameSoundData data;
-    for (int i = 0; i < 18; ++i) data.marbleAssets.push_back({nullptr, nullptr, nullptr, {static_cast<MarbleType>(i / 3), "m" + std::to_string(i)}});
+    for (int i = 0; i < 18; ++i)
+        data.marbleAssets.push_back(
+            {nullptr, nullptr, nullptr, {static_cast<MarbleType>(i / 3), "m" + std::to_string(i)}});
     for (const auto& [i, name] : names) data.marbleAssets[static_cast<std::size_t>(i)].marbleInfo.name = name;
     return data;
 }
@@ -42,9 +43,11 @@ TEST(GiveRandomIndexes, AlwaysDealsTheGroupSizesInGroupOrder) {
         ASSERT_EQ(r.size(), 16u);
         std::size_t at = 0;
         for (int g = 0; g < 6; ++g) {
-            const std::vector<int> group(r.begin() + static_cast<std::ptrdiff_t>(at), r.begin() + static_cast<std::ptrdiff_t>(at + kGroupSizes[g]));
+            const std::vector<int> group(r.begin() + static_cast<std::ptrdiff_t>(at),
+                                         r.begin() + static_cast<std::ptrdiff_t>(at + kGroupSizes[g]));
             at += static_cast<std::size_t>(kGroupSizes[g]);
-            for (int index : group) ASSERT_TRUE(index >= 3 * g && index < 3 * g + 3) << "seed " << seed << " group " << g;
+            for (int index : group)
+                ASSERT_TRUE(index >= 3 * g && index < 3 * g + 3) << "seed " << seed << " group " << g;
             const std::set<int> distinct(group.begin(), group.end());
             const std::size_t expectedDistinct = g == 0 || g == 3 ? 3 : g == 5 ? 1 : 2;
             ASSERT_EQ(distinct.size(), expectedDistinct) << "seed " << seed << " group " << g;
@@ -65,7 +68,6 @@ struct TreatCase {
 };
 void PrintTo(const TreatCase& c, std::ostream* os) { *os << c.what; }
 
-
 class TreatRule : public ::testing::TestWithParam<TreatCase> {};
 
 // The treat page draws exactly like a plain page with the same seed; only result position
@@ -84,7 +86,9 @@ TEST_P(TreatRule, ReplacesTheSecondTreatOnlyWhenBothAreDrawn) {
             if (i != 14) {
                 ASSERT_EQ(dealt[i], drawn[i]) << "seed " << seed << " position " << i;
             }
-        auto lower = [&](int index) { return Nomvale::Utils::ToLower(treats.marbleAssets[static_cast<std::size_t>(index)].marbleInfo.name); };
+        auto lower = [&](int index) {
+            return Nomvale::Utils::ToLower(treats.marbleAssets[static_cast<std::size_t>(index)].marbleInfo.name);
+        };
         const bool bothTreats = (lower(drawn[13]) == "smoothie" && lower(drawn[14]) == "icecream") ||
                                 (lower(drawn[13]) == "icecream" && lower(drawn[14]) == "smoothie");
         if (GetParam().ruleApplies && bothTreats) {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "story/content/WordTimingFile.h"
-#include "platform/assets/AssetStore.h"
 #include "audio/authoring/ContentCheck.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/localization/StringTable.h"
 #include "story/content/ContentConventions.h"
 #include "story/content/ContentLoader.h"
-#include "platform/localization/StringTable.h"
+#include "story/content/WordTimingFile.h"
 
 namespace NomvaleTest {
 namespace {
@@ -30,11 +30,13 @@ TEST(ShippedContent, EveryPageHasOneStopTimePerWordWithinItsNarration) {
     const platform::StringTable stories = platform::StringTable::read(kContent / "strings/Stories.csv");
     for (int s = 0; s < Nomvale::kStoryCount; ++s) {
         const Nomvale::StoryWiseSoundData& sound = content.soundObject.storyWiseData[static_cast<std::size_t>(s)];
-        ASSERT_EQ(content.storyData.stories[static_cast<std::size_t>(s)].storyPages.size(), static_cast<std::size_t>(Nomvale::kPageCount));
+        ASSERT_EQ(content.storyData.stories[static_cast<std::size_t>(s)].storyPages.size(),
+                  static_cast<std::size_t>(Nomvale::kPageCount));
         ASSERT_EQ(sound.GameSounds.size(), static_cast<std::size_t>(Nomvale::kGamePageCount));
         for (int p = 0; p < Nomvale::kPageCount; ++p) {
             SCOPED_TRACE("story " + std::to_string(s) + " page " + std::to_string(p));
-            const Nomvale::StoryPageObject& page = content.storyData.stories[static_cast<std::size_t>(s)].storyPages[static_cast<std::size_t>(p)];
+            const Nomvale::StoryPageObject& page =
+                content.storyData.stories[static_cast<std::size_t>(s)].storyPages[static_cast<std::size_t>(p)];
             const std::string* found = stories.find(page.storyText.entryKey, platform::LocaleIdentifier("en"));
             ASSERT_NE(found, nullptr);
             const std::string& text = *found;
@@ -43,8 +45,9 @@ TEST(ShippedContent, EveryPageHasOneStopTimePerWordWithinItsNarration) {
             ASSERT_TRUE(times);
             EXPECT_EQ(times->size(), Nomvale::WordTimingFile::SplitWords(text).size());
             EXPECT_TRUE(std::is_sorted(times->begin(), times->end()));
-            const platform::AudioClip* narration =
-                p == Nomvale::kClosingPage ? sound.thankYouPage : sound.GameSounds[static_cast<std::size_t>(p)].storyVocal;
+            const platform::AudioClip* narration = p == Nomvale::kClosingPage
+                                                       ? sound.thankYouPage
+                                                       : sound.GameSounds[static_cast<std::size_t>(p)].storyVocal;
             ASSERT_NE(narration, nullptr);
             ASSERT_FALSE(times->empty());
             EXPECT_LE(times->back(), narration->lengthSeconds);

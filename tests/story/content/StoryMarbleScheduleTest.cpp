@@ -1,8 +1,7 @@
-#include "story/content/StoryMarbleSchedule.h"
-
 #include <gtest/gtest.h>
 
 #include "audio/authoring/ScheduleTextFile.h"
+#include "story/content/StoryMarbleSchedule.h"
 
 namespace NomvaleTest {
 namespace {
@@ -17,7 +16,6 @@ struct GrammarCase {
 };
 void PrintTo(const GrammarCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.text)); }
 
-
 class ScheduleGrammar : public ::testing::TestWithParam<GrammarCase> {};
 
 TEST_P(ScheduleGrammar, StringToListNames) {
@@ -28,27 +26,28 @@ TEST_P(ScheduleGrammar, StringToListNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScheduleGrammar,
-    ::testing::Values(
-        GrammarCase{"1 of each food marble\nApples x1\nMilk x1", {"Apples", "Milk"}},
-        GrammarCase{"Apples x3 Milk", {"Apples"}},                                   // last entry without x is lost
-        GrammarCase{"Boxed x1 Pear x2", {"Bo", "ed", "Pear"}},                       // x inside a name ends it
-        GrammarCase{"Ice Cream x2\tHard boiled eggs X1\r\n", {"IceCream", "Hardboiledeggs"}},
-        GrammarCase{"Apples x1 and then some words", {"Apples"}},                    // text after the last entry dropped
-        GrammarCase{"Apples  x1 x2 Milk x1", {"Apples", "", "Milk"}},                // empty pieces are kept
-        GrammarCase{"", {}},
-        GrammarCase{"no entries here", {}}));
+    ::testing::Values(GrammarCase{"1 of each food marble\nApples x1\nMilk x1", {"Apples", "Milk"}},
+                      GrammarCase{"Apples x3 Milk", {"Apples"}},              // last entry without x is lost
+                      GrammarCase{"Boxed x1 Pear x2", {"Bo", "ed", "Pear"}},  // x inside a name ends it
+                      GrammarCase{"Ice Cream x2\tHard boiled eggs X1\r\n", {"IceCream", "Hardboiledeggs"}},
+                      GrammarCase{"Apples x1 and then some words", {"Apples"}},  // text after the last entry dropped
+                      GrammarCase{"Apples  x1 x2 Milk x1", {"Apples", "", "Milk"}},  // empty pieces are kept
+                      GrammarCase{"", {}}, GrammarCase{"no entries here", {}}));
 
 TEST(SetSchedules, ColoursByPositionThenGroupsByColourOrder) {
     StoryMarbleSchedule schedule;
-    schedule.marbleTypes = {MarbleType::Red, MarbleType::Purple, MarbleType::Green, MarbleType::Yellow, MarbleType::Silver, MarbleType::Blue};
-    schedule.strs = {"ra x1 pa x1 ga x1 ya x1 sa x1 ba x1\nrb x1 pb x1 gb x1 yb x1 sb x1 bb x1\nrc x1 pc x1 gc x1 yc x1 sc x1 bc x1",
-                     "", "1 of each food marble\nkiwi x1 cheese x1"};
+    schedule.marbleTypes = {MarbleType::Red,    MarbleType::Purple, MarbleType::Green,
+                            MarbleType::Yellow, MarbleType::Silver, MarbleType::Blue};
+    schedule.strs = {
+        "ra x1 pa x1 ga x1 ya x1 sa x1 ba x1\nrb x1 pb x1 gb x1 yb x1 sb x1 bb x1\nrc x1 pc x1 gc x1 yc x1 sc x1 bc x1",
+        "", "1 of each food marble\nkiwi x1 cheese x1"};
     ASSERT_TRUE(schedule.SetSchedules());
     ASSERT_EQ(schedule.storyMarblesSchedule.size(), 3u);
 
     Names names;
     for (const Nomvale::MarbleInfo& m : schedule.storyMarblesSchedule[0].marbles) names.push_back(m.name);
-    EXPECT_EQ(names, (Names{"ra", "rb", "rc", "pa", "pb", "pc", "ga", "gb", "gc", "ya", "yb", "yc", "sa", "sb", "sc", "ba", "bb", "bc"}));
+    EXPECT_EQ(names, (Names{"ra", "rb", "rc", "pa", "pb", "pc", "ga", "gb", "gc", "ya", "yb", "yc", "sa", "sb", "sc",
+                            "ba", "bb", "bc"}));
     EXPECT_EQ(schedule.storyMarblesSchedule[0].marbles[3].type, MarbleType::Purple);
     EXPECT_EQ(schedule.storyMarblesSchedule[0].marbles[17].type, MarbleType::Blue);
     EXPECT_TRUE(schedule.storyMarblesSchedule[1].marbles.empty());
@@ -63,7 +62,8 @@ TEST(SetSchedules, ColoursByPositionThenGroupsByColourOrder) {
 TEST(SetSchedules, RefusesAColourOrderWithoutSixDifferentColours) {
     for (const std::vector<MarbleType>& types :
          {std::vector<MarbleType>{MarbleType::Green, MarbleType::Red},
-          std::vector<MarbleType>{MarbleType::Green, MarbleType::Red, MarbleType::Blue, MarbleType::Yellow, MarbleType::Purple, MarbleType::Red}}) {
+          std::vector<MarbleType>{MarbleType::Green, MarbleType::Red, MarbleType::Blue, MarbleType::Yellow,
+                                  MarbleType::Purple, MarbleType::Red}}) {
         StoryMarbleSchedule schedule;
         schedule.marbleTypes = types;
         schedule.strs = {"a x1 b x1 c x1"};
@@ -76,9 +76,10 @@ TEST(SetSchedules, RefusesAColourOrderWithoutSixDifferentColours) {
 
 TEST(ScheduleTextFile, ReadsColoursAndPages) {
     const Nomvale::ScheduleTextFile file = Nomvale::ScheduleTextFile::Parse(
-        "# Colours: Green Red Yellow Blue Silver Purple\r\n# Page 1\nbroccoli x1  banana x1\ncarrot x1\n\n# Page 2\n# Page 3\npear x1\n");
-    EXPECT_EQ(file.marbleTypes, (std::vector<MarbleType>{MarbleType::Green, MarbleType::Red, MarbleType::Yellow, MarbleType::Blue,
-                                                         MarbleType::Silver, MarbleType::Purple}));
+        "# Colours: Green Red Yellow Blue Silver Purple\r\n# Page 1\nbroccoli x1  banana x1\ncarrot x1\n\n# Page 2\n# "
+        "Page 3\npear x1\n");
+    EXPECT_EQ(file.marbleTypes, (std::vector<MarbleType>{MarbleType::Green, MarbleType::Red, MarbleType::Yellow,
+                                                         MarbleType::Blue, MarbleType::Silver, MarbleType::Purple}));
     EXPECT_EQ(file.strs, (Names{"broccoli x1  banana x1\ncarrot x1", "", "pear x1"}));
 }
 

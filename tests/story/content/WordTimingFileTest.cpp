@@ -1,6 +1,6 @@
-#include "story/content/WordTimingFile.h"
-
 #include <gtest/gtest.h>
+
+#include "story/content/WordTimingFile.h"
 
 namespace NomvaleTest {
 namespace {
@@ -12,7 +12,6 @@ struct TimingCase {
     std::optional<std::vector<float>> times;
 };
 void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.json; }
-
 
 class TimingFormat : public ::testing::TestWithParam<TimingCase> {};
 
@@ -28,11 +27,12 @@ TEST_P(TimingFormat, FlatListOfStopTimesInFileOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimingFormat,
     ::testing::Values(
-        TimingCase{R"([{"words": [{"data_start": 0.5}, {"data_start": 1.2}]}, {"words": [{"data_start": 2}]}])", std::vector<float>{0.5f, 1.2f, 2.0f}},
-        TimingCase{R"([{"words": [{"data_start": 0.5, "word": "Hi", "data_end": 9}]}, {"other": 1}, {}])", std::vector<float>{0.5f}},
+        TimingCase{R"([{"words": [{"data_start": 0.5}, {"data_start": 1.2}]}, {"words": [{"data_start": 2}]}])",
+                   std::vector<float>{0.5f, 1.2f, 2.0f}},
+        TimingCase{R"([{"words": [{"data_start": 0.5, "word": "Hi", "data_end": 9}]}, {"other": 1}, {}])",
+                   std::vector<float>{0.5f}},
         TimingCase{R"([{"words": [{}, {"Data_start": 3}, {"data_start": 1}]}])", std::vector<float>{0.0f, 0.0f, 1.0f}},
-        TimingCase{R"([])", std::vector<float>{}},
-        TimingCase{R"({"words": [{"data_start": 1}]})", std::nullopt},
+        TimingCase{R"([])", std::vector<float>{}}, TimingCase{R"({"words": [{"data_start": 1}]})", std::nullopt},
         TimingCase{R"([{"words": [)", std::nullopt}));
 
 TEST(WordTimingFile, FormatReadsBackAndNamesEachWord) {

@@ -2,17 +2,17 @@
 // the gobble session and its silence in French; the pulse's timing; a tap show; the
 // plate's pulse once its marbles are gone.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/EngineFixture.h"
+#include "platform/render/Label.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/render/Label.h"
 #include "platform/ui/Button.h"
 #include "story/effects/CountDownTimer.h"
 #include "story/effects/PlayAnimationOnTap.h"
@@ -78,7 +78,8 @@ protected:
         while (Now() - start < seconds) {
             engine->step();
             const bool now = number->transform().localScale().x > 0;
-            if (now && (!visible || shown.back().first != number->text())) shown.emplace_back(number->text(), Now() - start);
+            if (now && (!visible || shown.back().first != number->text()))
+                shown.emplace_back(number->text(), Now() - start);
             if (!now && visible) shown.emplace_back("hidden", Now() - start);
             visible = now;
         }
@@ -110,8 +111,8 @@ TEST_F(CountDownTest, PromptsAtSixAndTwelveSecondsNumbersFromInitialTimeThenTheN
         EXPECT_EQ(heard[i].first, expectedHeard[i].first) << i;
         EXPECT_NEAR(heard[i].second, expectedHeard[i].second, kFrame) << heard[i].first;
     }
-    const std::vector<std::pair<std::string, double>> expectedShown = {
-        {"5", 20}, {"4", 21}, {"3", 22}, {"2", 23}, {"1", 24}, {"hidden", 25}};
+    const std::vector<std::pair<std::string, double>> expectedShown = {{"5", 20}, {"4", 21}, {"3", 22},
+                                                                       {"2", 23}, {"1", 24}, {"hidden", 25}};
     ASSERT_EQ(shown.size(), expectedShown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].first, expectedShown[i].first) << i;

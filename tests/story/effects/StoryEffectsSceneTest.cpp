@@ -1,26 +1,26 @@
 // The effects as the editor places them: a story scene with stars, fire, shooting stars and
 // a spinning gear, interface stars that twinkle, and a page with its read-along text, loaded from a scene file.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "story/SceneFileFixture.h"
-#include "platform/scene/ComponentRegistry.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "platform/Engine.h"
-#include "platform/scene/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/Platform.h"
-#include "platform/serialize/SceneLoader.h"
-#include "platform/scene/Transform.h"
+#include "platform/core/Log.h"
 #include "platform/render/Image.h"
 #include "platform/render/Label.h"
 #include "platform/render/SpriteRenderer.h"
-#include "story/effects/EffectsComponents.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/serialize/SceneLoader.h"
 #include "story/HighlightTextOnTime.h"
+#include "story/SceneFileFixture.h"
+#include "story/effects/EffectsComponents.h"
 #include "story/effects/StoryEffectsContext.h"
 
 namespace {
@@ -31,10 +31,13 @@ using Nomvale::UI::Story::StoryEffectsContext;
 class StoryEffectsSceneTest : public nvtest::SceneFileTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(loadScene("story_effects.json", [] {
-            Nomvale::RegisterEffectsComponents();
-            StoryEffectsContext::vocalEnabled = [] { return false; };
-        }, 3));
+        ASSERT_NO_FATAL_FAILURE(loadScene(
+            "story_effects.json",
+            [] {
+                Nomvale::RegisterEffectsComponents();
+                StoryEffectsContext::vocalEnabled = [] { return false; };
+            },
+            3));
     }
     void TearDown() override {
         StoryEffectsContext::Reset();
