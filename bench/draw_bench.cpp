@@ -40,7 +40,6 @@ constexpr int kWidth = 1920, kHeight = 1080;
 
 class Spinner : public Behaviour {
 public:
-    std::string_view typeName() const override { return "Spinner"; }
     float speed = 45;
     void Update() override {
         transform().setLocalRotation(transform().localRotation() + speed * engine().time().deltaTime());
@@ -50,7 +49,6 @@ public:
 // Moves the highlighted word of a label along, like read-along does.
 class Highlighter : public Behaviour {
 public:
-    std::string_view typeName() const override { return "Highlighter"; }
     Label* label = nullptr;
     int frame = 0;
     void Update() override {

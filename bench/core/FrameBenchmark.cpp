@@ -14,9 +14,7 @@
 namespace {
 using namespace platform;
 
-struct Waiter : Behaviour {
-    std::string_view typeName() const override { return "Waiter"; }
-};
+struct Waiter : Behaviour {};
 
 Routine waitLong() {
     for (;;) co_await WaitForSeconds(3600.0f);

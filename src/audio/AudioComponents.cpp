@@ -5,6 +5,6 @@
 
 namespace Nomvale {
 
-void RegisterAudioComponents() { platform::ComponentRegistry::global().add<SoundManager>("SoundManager"); }
+void RegisterAudioComponents() { platform::ComponentRegistry::global().add<SoundManager>(); }
 
 }  // namespace Nomvale

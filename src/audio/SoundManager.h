@@ -44,7 +44,6 @@ public:
     static constexpr std::string_view kSoundKey = "Sound";
     static constexpr std::string_view kVocalKey = "Vocal";
 
-    std::string_view typeName() const override { return "SoundManager"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     platform::Ref<platform::AudioSource> bgSource;

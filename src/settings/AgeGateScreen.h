@@ -46,7 +46,6 @@ public:
     // The local calendar (replaceable in tests).
     std::function<platform::LocalDateTime()> localNow = &platform::LocalDateTime::now;
 
-    std::string_view typeName() const override { return "AgeGateScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

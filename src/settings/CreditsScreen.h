@@ -34,7 +34,6 @@ public:
         std::string asset, source, author, licence, url;
     };
 
-    std::string_view typeName() const override { return "CreditsScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

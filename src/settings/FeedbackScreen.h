@@ -14,7 +14,6 @@ namespace Nomvale::UI::Feedback {
 
 class FeedbackScreen : public Panel {
 public:
-    std::string_view typeName() const override { return "FeedbackScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

@@ -46,8 +46,6 @@ struct IgnoreCaseLess {
 
 class LocalizationService : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "LocalizationService"; }
-
     static LocalizationService* Get() { return instance_.get(); }
     // Raised with the identifier code of the newly selected locale.
     static platform::Event<std::string> LanguageChanged;

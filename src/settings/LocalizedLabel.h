@@ -24,7 +24,6 @@ public:
     std::string table = "UI";
     std::string entry;
 
-    std::string_view typeName() const override { return "LocalizedLabel"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     // Sets the label's text from the table now.

@@ -18,7 +18,6 @@ namespace Nomvale::UI::ParentsPage {
 
 class ParentsPageScreen : public Panel {
 public:
-    std::string_view typeName() const override { return "ParentsPageScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

@@ -27,7 +27,6 @@ namespace Nomvale::UI::Settings {
 
 class SettingScreen : public Panel {
 public:
-    std::string_view typeName() const override { return "SettingScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

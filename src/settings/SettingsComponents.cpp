@@ -16,14 +16,14 @@ namespace Nomvale {
 
 void RegisterSettingsComponents() {
     platform::ComponentRegistry& registry = platform::ComponentRegistry::global();
-    registry.add<Localization::LocalizationService>("LocalizationService");
-    registry.add<Localization::LocalizedLabel>("LocalizedLabel");
-    registry.add<UI::Settings::SettingScreen>("SettingScreen");
-    registry.add<UI::AgeGate::AgeGateScreen>("AgeGateScreen");
-    registry.add<UI::ParentsPage::ParentsPageScreen>("ParentsPageScreen");
-    registry.add<UI::Credits::CreditsScreen>("CreditsScreen");
-    registry.add<UI::Feedback::FeedbackScreen>("FeedbackScreen");
-    registry.add<WebViewController>("WebViewController");
+    registry.add<Localization::LocalizationService>();
+    registry.add<Localization::LocalizedLabel>();
+    registry.add<UI::Settings::SettingScreen>();
+    registry.add<UI::AgeGate::AgeGateScreen>();
+    registry.add<UI::ParentsPage::ParentsPageScreen>();
+    registry.add<UI::Credits::CreditsScreen>();
+    registry.add<UI::Feedback::FeedbackScreen>();
+    registry.add<WebViewController>();
 
     platform::CallableMethods::add("ParentsPageScreen.GotSceneObject",
                                    [](platform::Component& c, platform::GameObject* game) {

@@ -31,7 +31,6 @@ class WebViewController : public Nomvale::UI::Panel {
 public:
     static constexpr float kTransitionSeconds = 0.4f;
 
-    std::string_view typeName() const override { return "WebViewController"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     // Shows the panel and builds a new web view.

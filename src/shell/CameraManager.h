@@ -15,7 +15,6 @@ public:
     float horizontalResolution = 1920;
     float verticleResolution = 1080;
 
-    std::string_view typeName() const override { return "CameraManager"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     // The orthographic size for a screen of that aspect ratio (width / height).

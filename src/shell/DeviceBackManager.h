@@ -21,8 +21,6 @@ namespace Nomvale::UI {
 
 class DeviceBackManager : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "DeviceBackManager"; }
-
     // Throws std::runtime_error("Priority already assigned") after an error line when
     // `priority` is taken; the listener already there stays.
     void RegisterHandler(IDeviceBackListener& listener, int priority);

@@ -18,7 +18,6 @@ public:
     platform::Ref<platform::Button> LoginButton;
     platform::Ref<platform::Button> RestartGameButton;
 
-    std::string_view typeName() const override { return "GameOverScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

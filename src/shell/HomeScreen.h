@@ -45,7 +45,6 @@ public:
     std::int32_t cntr = 0;
 
     HomeScreen() { isBackAllowed = false; }
-    std::string_view typeName() const override { return "HomeScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

@@ -18,7 +18,6 @@ public:
     platform::Ref<platform::Button> BuyCoinsButton;
     platform::Ref<platform::Button> BackButton;
 
-    std::string_view typeName() const override { return "InAppScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

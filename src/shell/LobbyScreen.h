@@ -18,7 +18,6 @@ public:
     platform::Ref<platform::Button> BackButton;
     platform::Ref<platform::Button> HomeButton;
 
-    std::string_view typeName() const override { return "LobbyScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

@@ -19,7 +19,6 @@ public:
     platform::Ref<platform::Button> LoginGuestButton;
     platform::Ref<platform::Button> BackButton;
 
-    std::string_view typeName() const override { return "LoginScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

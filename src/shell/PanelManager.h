@@ -41,8 +41,6 @@ namespace Nomvale::UI {
 
 class PanelManager : public platform::Behaviour, public IDeviceBackListener {
 public:
-    std::string_view typeName() const override { return "PanelManager"; }
-
     std::unordered_map<std::type_index, platform::Ref<Panel>> panelTable;
     std::vector<std::type_index> panelStack;  // back() is the top
     platform::Ref<DeviceBackManager> deviceBackManager;

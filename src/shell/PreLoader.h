@@ -31,7 +31,6 @@ public:
     platform::Ref<platform::Canvas> canvas;
     bool isON = false;
 
-    std::string_view typeName() const override { return "PreLoader"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     // An empty message hides the message line.

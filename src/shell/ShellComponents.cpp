@@ -19,19 +19,19 @@ namespace Nomvale::UI {
 
 void RegisterShellComponents() {
     platform::ComponentRegistry& registry = platform::ComponentRegistry::global();
-    registry.add<PanelManager>("PanelManager");
-    registry.add<DeviceBackManager>("DeviceBackManager");
-    registry.add<Utils::TickTimer>("TickTimer");
-    registry.add<Utils::PreLoader>("PreLoader");
-    registry.add<CameraManager>("CameraManager");
-    registry.add<Splash::SplashScreen>("SplashScreen");
-    registry.add<Splash::SplashAnimation>("SplashAnimation");
-    registry.add<TermsAndCondition::TnDScreen>("TnDScreen");
-    registry.add<Home::HomeScreen>("HomeScreen");
-    registry.add<Login::LoginScreen>("LoginScreen");
-    registry.add<Lobby::LobbyScreen>("LobbyScreen");
-    registry.add<InApp::InAppScreen>("InAppScreen");
-    registry.add<GamePlay::GameOverScreen>("GameOverScreen");
+    registry.add<PanelManager>();
+    registry.add<DeviceBackManager>();
+    registry.add<Utils::TickTimer>();
+    registry.add<Utils::PreLoader>();
+    registry.add<CameraManager>();
+    registry.add<Splash::SplashScreen>();
+    registry.add<Splash::SplashAnimation>();
+    registry.add<TermsAndCondition::TnDScreen>();
+    registry.add<Home::HomeScreen>();
+    registry.add<Login::LoginScreen>();
+    registry.add<Lobby::LobbyScreen>();
+    registry.add<InApp::InAppScreen>();
+    registry.add<GamePlay::GameOverScreen>();
     Home::HomeScreen::RegisterCallableMethods();
 }
 

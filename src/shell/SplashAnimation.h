@@ -34,7 +34,6 @@ public:
     platform::Ref<platform::Label> lincensedByImg;
     const platform::AudioClip* clip = nullptr;
 
-    std::string_view typeName() const override { return "SplashAnimation"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void AnimateSplashScreen();

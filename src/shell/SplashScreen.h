@@ -27,7 +27,6 @@ public:
     enum class MethodName { methodinSplash = 0 };
     static constexpr float kSplashSeconds = 6.5f;
 
-    std::string_view typeName() const override { return "SplashScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void Start() override;

@@ -28,8 +28,6 @@ public:
     static platform::Event<> OnUpdateTick;
     static constexpr float MAX_TIMER_TICK = 1.0f;
 
-    std::string_view typeName() const override { return "TickTimer"; }
-
     float tickTimer = 0;  // game seconds towards the next tick, plus background credit
     bool isInBg = false;
     std::int32_t counterValue = 0;  // whole seconds counted since start or the last return

@@ -22,7 +22,6 @@ public:
     platform::Ref<platform::Button> acceptButton;
 
     TnDScreen() { isBackAllowed = true; }
-    std::string_view typeName() const override { return "TnDScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

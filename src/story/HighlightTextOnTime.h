@@ -39,7 +39,6 @@ struct SpeechData {
 
 class HighlightTextOnTime : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "HighlightTextOnTime"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     std::vector<float> textHighlighterStopTimeList;

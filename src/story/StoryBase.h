@@ -67,7 +67,6 @@ public:
     std::vector<SkeletonAnimData> skeletonAnimDatas;
     platform::Ref<platform::GameObject> nextIcon;
 
-    std::string_view typeName() const override { return "StoryBase"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

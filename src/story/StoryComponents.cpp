@@ -10,9 +10,9 @@ namespace Nomvale {
 
 void RegisterStoryComponents() {
     platform::ComponentRegistry& registry = platform::ComponentRegistry::global();
-    registry.add<StoryManager::StoryManager>("StoryManager");
-    registry.add<UI::Story::StoryBase>("StoryBase");
-    registry.add<UI::Story::StoryScreen>("StoryScreen");
+    registry.add<StoryManager::StoryManager>();
+    registry.add<UI::Story::StoryBase>();
+    registry.add<UI::Story::StoryScreen>();
 
     // The story steps that scene buttons may call.
     using Manager = StoryManager::StoryManager;

@@ -61,7 +61,6 @@ public:
     // object active); the plate game installs it. Unset, the step is logged and skipped.
     static std::function<void()> enterBalancedMealMode;
 
-    std::string_view typeName() const override { return "StoryManager"; }
     void visitFields(platform::FieldVisitor& v) override;
     void OnCreated() override;
     void Start() override;

@@ -9,7 +9,6 @@ namespace Nomvale::UI::Story {
 
 class StoryScreen : public StoryBase {
 public:
-    std::string_view typeName() const override { return "StoryScreen"; }
     void OnCreated() override;
     void AddActions() override;
 

@@ -42,7 +42,6 @@ protected:
 // A behaviour that writes its lifecycle calls into a shared journal.
 class Recorder : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "Recorder"; }
     std::vector<std::string>* journal = nullptr;
     std::string label;
     void OnCreated() override { note("created"); }

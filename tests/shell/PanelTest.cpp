@@ -20,8 +20,8 @@ using Nomvale::UI::PanelManager;
 TEST_F(ShellTest, ListedButtonsPlayTheClickSoundOnEveryPress) {
     platform::installAudio(*engine, platform::PlatformConfig{});
     platform::ComponentRegistry& registry = platform::ComponentRegistry::global();
-    registry.add<platform::Canvas>("Canvas");
-    registry.add<PanelA>("PanelA");
+    registry.add<platform::Canvas>();
+    registry.add<PanelA>();
 
     platform::GameObject& sound = scene().createObject("Sound");
     auto& effects = sound.addComponent<platform::AudioSource>();

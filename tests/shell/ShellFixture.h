@@ -27,7 +27,6 @@ inline char LetterOf(std::type_index panelClass);
 template <char Letter>
 class TestPanel : public Nomvale::UI::Panel {
 public:
-    std::string_view typeName() const override { return name_; }
     std::vector<std::string>* log = nullptr;
 
     void Show() override {
@@ -48,15 +47,15 @@ public:
     }
 
 private:
-    static constexpr char name_[] = {'P', 'a', 'n', 'e', 'l', Letter, '\0'};
     void note(const std::string& what) {
         if (log) log->push_back(std::string(1, Letter) + "." + what);
     }
 };
-using PanelA = TestPanel<'A'>;
-using PanelB = TestPanel<'B'>;
-using PanelC = TestPanel<'C'>;
-using PanelD = TestPanel<'D'>;
+// Classes of their own, so that their type names (and scene names) are "PanelA" to "PanelD".
+class PanelA final : public TestPanel<'A'> {};
+class PanelB final : public TestPanel<'B'> {};
+class PanelC final : public TestPanel<'C'> {};
+class PanelD final : public TestPanel<'D'> {};
 
 inline char LetterOf(std::type_index t) {
     if (t == typeid(PanelA)) return 'A';
@@ -79,7 +78,7 @@ protected:
     // A hidden panel on an object of its own with a canvas; registered after Register().
     template <class P>
     P& AddPanel() {
-        platform::GameObject& o = scene().createObject(std::string(P().typeName()));
+        platform::GameObject& o = scene().createObject(std::string(platform::ShortTypeName<P>()));
         o.addComponent<platform::Canvas>().setDrawn(false);
         P& panel = o.addComponent<P>();
         panel.log = &journal;

@@ -21,7 +21,6 @@ namespace nvtest {
 // Stands in for the story carousel: found by its class name.
 class StorySelectionScreen : public Nomvale::UI::Panel {
 public:
-    std::string_view typeName() const override { return "StorySelectionScreen"; }
     std::vector<std::string>* log = nullptr;
 };
 

@@ -30,7 +30,6 @@ class AudioSystem;
 class AudioSource final : public Component {
 public:
     ~AudioSource() override;
-    std::string_view typeName() const override { return "AudioSource"; }
     void visitFields(FieldVisitor& v) override;
 
     // The assigned clip. Assigning a different clip stops the assigned clip's playback

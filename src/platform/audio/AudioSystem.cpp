@@ -87,7 +87,7 @@ void AudioSystem::remember(AudioSource& source) {
 void AudioSystem::forget(AudioSource& source) { std::erase(sources_, &source); }
 
 void installAudio(Engine& engine, const PlatformConfig& config) {
-    ComponentRegistry::global().add<AudioSource>("AudioSource");
+    ComponentRegistry::global().add<AudioSource>();
     CallableMethods::add<AudioSource>("AudioSource.Play", &AudioSource::Play);
     CallableMethods::add<AudioSource>("AudioSource.Stop", &AudioSource::Stop);
     if (!engine.system<AudioSystem>()) engine.addSystem(std::make_unique<AudioSystem>(engine, config));

@@ -20,13 +20,13 @@ namespace platform {
 
 void installInput(Engine& engine, const PlatformConfig& config) {
     ComponentRegistry& registry = ComponentRegistry::global();
-    registry.add<Button>("Button");
-    registry.add<Scrollbar>("Scrollbar");
-    registry.add<ScrollRect>("ScrollRect");
-    registry.add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-    registry.add<VerticalLayoutGroup>("VerticalLayoutGroup");
-    registry.add<GridLayoutGroup>("GridLayoutGroup");
-    registry.add<ContentSizeFitter>("ContentSizeFitter");
+    registry.add<Button>();
+    registry.add<Scrollbar>();
+    registry.add<ScrollRect>();
+    registry.add<HorizontalLayoutGroup>();
+    registry.add<VerticalLayoutGroup>();
+    registry.add<GridLayoutGroup>();
+    registry.add<ContentSizeFitter>();
 
     if (!engine.system<Input>()) engine.addSystem(std::make_unique<Input>(config));
     if (!engine.system<UiSystem>()) engine.addSystem(std::make_unique<UiSystem>());

@@ -9,7 +9,6 @@ namespace platform {
 
 class CircleCollider2D : public Collider2D {
 public:
-    std::string_view typeName() const override { return "CircleCollider2D"; }
     void visitFields(FieldVisitor& v) override;
 
     float radius() const { return radius_; }

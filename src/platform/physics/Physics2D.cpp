@@ -472,8 +472,8 @@ std::vector<Collider2D*> Physics2D::overlapPoint(Vec2 world) {
 
 void installPhysics(Engine& engine, const PlatformConfig&) {
     ComponentRegistry& registry = ComponentRegistry::global();
-    registry.add<Rigidbody2D>("Rigidbody2D");
-    registry.add<CircleCollider2D>("CircleCollider2D");
+    registry.add<Rigidbody2D>();
+    registry.add<CircleCollider2D>();
     if (!engine.system<Physics2D>()) engine.addSystem(std::make_unique<Physics2D>());
 }
 

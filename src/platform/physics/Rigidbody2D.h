@@ -26,7 +26,6 @@ struct EnumNames<BodyType2D> {
 
 class Rigidbody2D : public Component {
 public:
-    std::string_view typeName() const override { return "Rigidbody2D"; }
     void visitFields(FieldVisitor& v) override;
 
     // Dynamic bodies are moved by forces, contacts and gravity; kinematic ones by their

@@ -12,7 +12,6 @@ namespace platform {
 
 class Camera : public Component {
 public:
-    std::string_view typeName() const override { return "Camera"; }
     void visitFields(FieldVisitor& v) override;
 
     static Camera* main();

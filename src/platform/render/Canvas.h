@@ -15,7 +15,6 @@ namespace platform {
 
 class Canvas : public Component {
 public:
-    std::string_view typeName() const override { return "Canvas"; }
     void visitFields(FieldVisitor& v) override;
 
     bool drawn() const { return drawn_ && enabled(); }

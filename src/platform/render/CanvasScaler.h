@@ -14,7 +14,6 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class CanvasScaler : public Component {
 public:
-    std::string_view typeName() const override { return "CanvasScaler"; }
     void visitFields(FieldVisitor& v) override;
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;

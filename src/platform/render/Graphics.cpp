@@ -21,16 +21,16 @@ namespace platform {
 
 void registerGraphicsComponents() {
     ComponentRegistry& r = ComponentRegistry::global();
-    r.add<Camera>("Camera");
-    r.add<SpriteRenderer>("SpriteRenderer");
-    r.add<SpriteMask>("SpriteMask");
-    r.add<LineRenderer>("LineRenderer");
-    r.add<Canvas>("Canvas");
-    r.add<CanvasScaler>("CanvasScaler");
-    r.add<Image>("Image");
-    r.add<Label>("Label");
-    r.add<Mask>("Mask");
-    r.add<RectMask2D>("RectMask2D");
+    r.add<Camera>();
+    r.add<SpriteRenderer>();
+    r.add<SpriteMask>();
+    r.add<LineRenderer>();
+    r.add<Canvas>();
+    r.add<CanvasScaler>();
+    r.add<Image>();
+    r.add<Label>();
+    r.add<Mask>();
+    r.add<RectMask2D>();
 }
 
 bool installGraphics(Engine& engine, const PlatformConfig& config, std::string& error) {

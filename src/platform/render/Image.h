@@ -21,7 +21,6 @@ enum class StencilComparison { Equal, NotEqual, Always };
 
 class Image : public Graphic {
 public:
-    std::string_view typeName() const override { return "Image"; }
     void visitFields(FieldVisitor& v) override;
 
     const Sprite* sprite() const { return sprite_; }

@@ -39,7 +39,6 @@ class Label : public Graphic {
 public:
     Label();
     ~Label() override;
-    std::string_view typeName() const override { return "Label"; }
     void visitFields(FieldVisitor& v) override;
 
     const std::string& text() const { return text_; }

@@ -11,7 +11,6 @@ namespace platform {
 
 class LineRenderer : public WorldRenderer {
 public:
-    std::string_view typeName() const override { return "LineRenderer"; }
     void visitFields(FieldVisitor& v) override;
 
     int positionCount() const { return int(positions_.size()); }

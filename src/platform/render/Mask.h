@@ -11,7 +11,6 @@ namespace platform {
 
 class Mask : public Component {
 public:
-    std::string_view typeName() const override { return "Mask"; }
     void visitFields(FieldVisitor& v) override;
 
     bool showMaskGraphic() const { return showMaskGraphic_; }

@@ -8,7 +8,6 @@ namespace platform {
 
 class RectMask2D : public Component {
 public:
-    std::string_view typeName() const override { return "RectMask2D"; }
 };
 
 }  // namespace platform

@@ -12,7 +12,6 @@ class Painter;
 
 class SpriteMask : public Component {
 public:
-    std::string_view typeName() const override { return "SpriteMask"; }
     void visitFields(FieldVisitor& v) override;
 
     const Sprite* sprite() const { return sprite_; }

@@ -10,7 +10,6 @@ namespace platform {
 
 class SpriteRenderer : public WorldRenderer {
 public:
-    std::string_view typeName() const override { return "SpriteRenderer"; }
     void visitFields(FieldVisitor& v) override;
 
     const Sprite* sprite() const { return sprite_; }

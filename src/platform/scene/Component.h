@@ -23,11 +23,14 @@
 // An exception thrown from a hook ends that hook only: it is logged as an error and the
 // frame goes on.
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 
 namespace platform {
 
@@ -46,8 +49,17 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Engine& engine() const;
-    // The class name this component is registered under in scene files.
-    virtual std::string_view typeName() const = 0;
+    // Makes a component of class T. Every component is made here (by GameObject::
+    // addComponent and the ComponentRegistry), which names it after its class.
+    template <class T, class... Args>
+    static std::unique_ptr<T> make(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        static_cast<Component&>(*c).typeName_ = ShortTypeName<T>();
+        return c;
+    }
+
+    // The class name without namespaces, under which scene files name the component.
+    std::string_view typeName() const { return typeName_; }
     // Declares the component's editor fields once, for loading, validation, copying
     // templates and the automation driver.
     virtual void visitFields(FieldVisitor&) {}
@@ -85,6 +97,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    std::string_view typeName_;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;  // OnEnabled called, OnDisabled not yet

@@ -1,7 +1,8 @@
 #pragma once
 // Maps the class names used in scene files to factories of components. Each subsystem
-// registers its component classes once at start-up:
-//   registry.add<HomeScreen>("HomeScreen");
+// registers its component classes once at start-up, under their class names without
+// namespaces (Component::typeName):
+//   registry.add<HomeScreen>();
 // The scene loader and template copies make components through it.
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/TypeName.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -22,10 +24,9 @@ public:
     static ComponentRegistry& global();
 
     template <class T>
-    void add(std::string name) {
-        factories_[std::move(name)] = [] { return std::make_unique<T>(); };
+    void add() {
+        factories_[std::string(ShortTypeName<T>())] = [] { return Component::make<T>(); };
     }
-    void add(std::string name, Factory factory) { factories_[std::move(name)] = std::move(factory); }
     bool has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
     std::unique_ptr<Component> make(std::string_view name) const;
     std::vector<std::string> names() const;

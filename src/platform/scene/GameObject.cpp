@@ -8,7 +8,7 @@
 namespace platform {
 
 GameObject::GameObject(Scene& scene, std::string name, bool rect) : scene_(&scene), name_(std::move(name)) {
-    std::unique_ptr<Transform> t = rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
+    std::unique_ptr<Transform> t = rect ? Component::make<RectTransform>() : Component::make<Transform>();
     t->owner_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));

@@ -65,7 +65,7 @@ public:
     std::span<const std::unique_ptr<Component>> components() const { return components_; }
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = Component::make<T>(std::forward<Args>(args)...);
         T& ref = *c;
         attachComponent(std::move(c));
         return ref;

@@ -11,7 +11,6 @@ namespace platform {
 
 class RectTransform : public Transform {
 public:
-    std::string_view typeName() const override { return "RectTransform"; }
     void visitFields(FieldVisitor& v) override;
 
     Vec2 anchorMin() const { return anchorMin_; }

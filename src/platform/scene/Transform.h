@@ -11,7 +11,6 @@ namespace platform {
 
 class Transform : public Component {
 public:
-    std::string_view typeName() const override { return "Transform"; }
     void visitFields(FieldVisitor& v) override;
 
     virtual Vec3 localPosition() const { return localPosition_; }

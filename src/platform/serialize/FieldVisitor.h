@@ -14,22 +14,19 @@
 // components, const Sprite*/AudioClip*/TextAsset*, std::vector of any of these, and
 // structs that have a visitFields(FieldVisitor&) member.
 
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
-
-#include <cxxabi.h>
 
 #include "platform/assets/AudioClip.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 #include "platform/localization/LocalizedString.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -45,16 +42,6 @@ struct EnumEntry {
 //   template <> struct EnumNames<MarbleType> { static constexpr EnumEntry entries[] = {{"Green", 0}, ...}; };
 template <class E>
 struct EnumNames;
-
-// Readable name of a C++ type, for messages.
-template <class T>
-std::string typeNameOf() {
-    int status = 0;
-    char* d = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-    std::string s = (status == 0 && d) ? d : typeid(T).name();
-    std::free(d);
-    return s;
-}
 
 // A reference field seen through the visitor.
 class RefSlot {
@@ -165,7 +152,7 @@ public:
             return false;
         }
     }
-    std::string expected() const override { return typeNameOf<T>(); }
+    std::string expected() const override { return std::string(TypeName<T>()); }
     std::unique_ptr<RefSlot> clone() const override { return std::make_unique<RefSlotOf<T>>(ref_); }
 
 private:

@@ -38,8 +38,8 @@ void SkeletalSystem::afterUpdate(Engine& engine) {
 
 void installSkeletal(Engine& engine, const PlatformConfig&) {
     ComponentRegistry& registry = ComponentRegistry::global();
-    registry.add<SkeletonAnimation>("SkeletonAnimation");
-    registry.add<SkeletonGraphic>("SkeletonGraphic");
+    registry.add<SkeletonAnimation>();
+    registry.add<SkeletonGraphic>();
     if (!engine.system<SkeletalSystem>()) engine.addSystem(std::make_unique<SkeletalSystem>());
 }
 

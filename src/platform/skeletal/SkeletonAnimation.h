@@ -11,7 +11,6 @@ namespace platform {
 
 class SkeletonAnimation : public WorldRenderer, public SkeletonPlayer {
 public:
-    std::string_view typeName() const override { return "SkeletonAnimation"; }
     void visitFields(FieldVisitor& v) override;
 
     Color color() const { return color_; }

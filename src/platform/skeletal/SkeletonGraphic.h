@@ -13,7 +13,6 @@ namespace platform {
 class SkeletonGraphic : public Graphic, public SkeletonPlayer {
 public:
     SkeletonGraphic() { raycastTarget_ = false; }
-    std::string_view typeName() const override { return "SkeletonGraphic"; }
     void visitFields(FieldVisitor& v) override;
 
     // Canvas pixels per skeleton pixel.

@@ -25,7 +25,6 @@ class Graphic;
 
 class Button : public Component, public PointerHandler {
 public:
-    std::string_view typeName() const override { return "Button"; }
     void visitFields(FieldVisitor& v) override;
 
     ClickEvent& onClick() { return onClick_; }

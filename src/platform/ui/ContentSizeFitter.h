@@ -15,7 +15,6 @@ enum class FitMode { Unconstrained, PreferredSize };
 
 class ContentSizeFitter final : public Component {
 public:
-    std::string_view typeName() const override { return "ContentSizeFitter"; }
     void visitFields(FieldVisitor& v) override;
 
     FitMode horizontalFit() const { return horizontal_; }

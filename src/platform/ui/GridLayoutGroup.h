@@ -15,7 +15,6 @@ enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 
 class GridLayoutGroup final : public LayoutGroup {
 public:
-    std::string_view typeName() const override { return "GridLayoutGroup"; }
     void visitFields(FieldVisitor& v) override;
 
     Vec2 cellSize() const { return cellSize_; }

@@ -8,7 +8,6 @@ namespace platform {
 class HorizontalLayoutGroup final : public LinearLayoutGroup {
 public:
     HorizontalLayoutGroup() : LinearLayoutGroup(false) {}
-    std::string_view typeName() const override { return "HorizontalLayoutGroup"; }
 };
 
 }  // namespace platform

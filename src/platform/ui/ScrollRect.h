@@ -37,7 +37,6 @@ enum class MovementType { Unrestricted, Elastic, Clamped };
 
 class ScrollRect : public Component, public PointerHandler {
 public:
-    std::string_view typeName() const override { return "ScrollRect"; }
     void visitFields(FieldVisitor& v) override;
 
     RectTransform* content() const { return content_.get(); }

@@ -23,7 +23,6 @@ enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBott
 
 class Scrollbar : public Component, public PointerHandler {
 public:
-    std::string_view typeName() const override { return "Scrollbar"; }
     void visitFields(FieldVisitor& v) override;
 
     float value() const { return value_; }

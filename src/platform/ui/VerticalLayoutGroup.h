@@ -8,7 +8,6 @@ namespace platform {
 class VerticalLayoutGroup final : public LinearLayoutGroup {
 public:
     VerticalLayoutGroup() : LinearLayoutGroup(true) {}
-    std::string_view typeName() const override { return "VerticalLayoutGroup"; }
 };
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 namespace platform {
 
 void installWeb(Engine& engine, const PlatformConfig& config) {
-    ComponentRegistry::global().add<WebView>("WebView");
+    ComponentRegistry::global().add<WebView>();
     if (engine.system<UrlOpener>()) {
         Log::Warning("The web system is already installed");
         return;

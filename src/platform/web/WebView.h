@@ -42,7 +42,6 @@ public:
     WebView();
     ~WebView() override;
 
-    std::string_view typeName() const override { return "WebView"; }
     void visitFields(FieldVisitor& v) override;
 
     // Binding to an on-screen rectangle.

@@ -39,7 +39,6 @@ public:
     std::int32_t n = 0;
     StoryData currentStoryData;
 
-    std::string_view typeName() const override { return "CardsForTable"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void Start() override;

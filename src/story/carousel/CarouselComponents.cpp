@@ -9,9 +9,9 @@ namespace Nomvale {
 
 void RegisterCarouselComponents() {
     platform::ComponentRegistry& registry = platform::ComponentRegistry::global();
-    registry.add<UI::StorySelectionScreen>("StorySelectionScreen");
-    registry.add<UI::Story::CardsForTable>("CardsForTable");
-    registry.add<UI::swipe>("swipe");
+    registry.add<UI::StorySelectionScreen>();
+    registry.add<UI::Story::CardsForTable>();
+    registry.add<UI::swipe>();
 }
 
 }  // namespace Nomvale

@@ -25,7 +25,6 @@ public:
     platform::Ref<platform::Image> blocker;
     static platform::Event<> onStorySelected;
 
-    std::string_view typeName() const override { return "StorySelectionScreen"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

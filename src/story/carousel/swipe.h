@@ -56,7 +56,6 @@ public:
     float distBNCards = 0;
     bool canPlaceContent = true;
 
-    std::string_view typeName() const override { return "swipe"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     void OnCreated() override;

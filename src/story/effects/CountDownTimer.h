@@ -18,7 +18,6 @@ namespace Nomvale::UI::Story {
 
 class CountDownTimer : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "CountDownTimer"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     platform::Ref<platform::Label> countDownTime;

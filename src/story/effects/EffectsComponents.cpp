@@ -15,15 +15,15 @@ namespace Nomvale {
 void RegisterEffectsComponents() {
     using namespace UI::Story;
     auto& registry = platform::ComponentRegistry::global();
-    registry.add<HighlightTextOnTime>("HighlightTextOnTime");
-    registry.add<PulsingEffect>("PulsingEffect");
-    registry.add<StoryAnimation>("StoryAnimation");
-    registry.add<PlayAnimationOnTap>("PlayAnimationOnTap");
+    registry.add<HighlightTextOnTime>();
+    registry.add<PulsingEffect>();
+    registry.add<StoryAnimation>();
+    registry.add<PlayAnimationOnTap>();
     platform::CallableMethods::add<PlayAnimationOnTap>("PlayAnimationOnTap.PlayAnimation",
                                                        &PlayAnimationOnTap::PlayAnimation);
-    registry.add<CountDownTimer>("CountDownTimer");
-    registry.add<PulseConditionMyPlate>("PulseConditionMyPlate");
-    registry.add<Rotation>("Rotation");
+    registry.add<CountDownTimer>();
+    registry.add<PulseConditionMyPlate>();
+    registry.add<Rotation>();
 }
 
 }  // namespace Nomvale

@@ -15,7 +15,6 @@ namespace Nomvale::UI::Story {
 
 class PlayAnimationOnTap : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "PlayAnimationOnTap"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     float timeForPlay = 0;

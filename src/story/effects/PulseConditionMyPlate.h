@@ -9,7 +9,6 @@ namespace Nomvale::UI::Story {
 
 class PulseConditionMyPlate : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "PulseConditionMyPlate"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     platform::Ref<platform::GameObject> MarbleParent;

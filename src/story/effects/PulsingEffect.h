@@ -11,7 +11,6 @@ namespace Nomvale::UI::Story {
 
 class PulsingEffect : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "PulsingEffect"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     platform::Vec3 scaleCurrent{};

@@ -9,7 +9,6 @@ namespace Nomvale::UI::Story {
 
 class Rotation : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "Rotation"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     platform::Vec3 RotaitonAngle{};

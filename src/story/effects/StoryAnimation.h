@@ -25,7 +25,6 @@ namespace Nomvale::UI::Story {
 
 class StoryAnimation : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "StoryAnimation"; }
     void visitFields(platform::FieldVisitor& v) override;
 
     std::vector<platform::Ref<platform::SpriteRenderer>> stars;

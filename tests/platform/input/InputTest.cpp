@@ -282,7 +282,6 @@ TEST_F(InputTest, DriverDragAtAnEvenPace) {
     std::ostringstream out, err;
     platform::AutomationDriver driver(*engine, out, err);
     struct Probe : platform::Behaviour {
-        std::string_view typeName() const override { return "Probe"; }
         void Update() override {
             if (platform::Input::pointerHeld()) moves.push_back(platform::Input::pointerPosition());
         }

@@ -24,7 +24,6 @@ using Journal = std::vector<std::string>;
 // Writes every contact its object receives as "self:kind:other".
 class ContactProbe : public Behaviour {
 public:
-    std::string_view typeName() const override { return "ContactProbe"; }
     Journal* journal = nullptr;
     Collision2D last;
     std::function<void()> onContact;
@@ -165,7 +164,6 @@ TEST_F(PhysicsTest, RelativeForceTurnsWithTheBodyAndDragSlowsIt) {
     Rigidbody2D& rb = body(o);
     rb.setFreezeRotation(true);
     struct Push : Behaviour {
-        std::string_view typeName() const override { return "Push"; }
         void FixedUpdate() override { gameObject().getComponent<Rigidbody2D>()->AddRelativeForce({1, 0}); }
     };
     o.addComponent<Push>();

@@ -155,7 +155,6 @@ TEST_F(EngineTest, RectTransformPlacesByAnchorsAndPivot) {
 
 class Holder : public Behaviour {
 public:
-    std::string_view typeName() const override { return "Holder"; }
     void visitFields(FieldVisitor& v) override {
         v("inner", inner);
         v("outer", outer);
@@ -167,7 +166,7 @@ public:
 };
 
 TEST_F(EngineTest, InstantiatedTemplatesReferToTheirOwnParts) {
-    ComponentRegistry::global().add<Holder>("Holder");
+    ComponentRegistry::global().add<Holder>();
     GameObject& outside = scene().createObject("outside");
     GameObject& templ = scene().createObject("Card", &scene().templates());
     GameObject& part = scene().createObject("part", &templ);
@@ -192,7 +191,6 @@ TEST_F(EngineTest, InstantiatedTemplatesReferToTheirOwnParts) {
 
 TEST_F(EngineTest, AnExceptionEndsOnlyTheHookThatThrew) {
     struct Thrower : Behaviour {
-        std::string_view typeName() const override { return "Thrower"; }
         void Update() override { throw std::runtime_error("Priority already assigned"); }
     };
     scene().createObject("bad").addComponent<Thrower>();

@@ -13,9 +13,7 @@ namespace {
 using namespace platform;
 using nvtest::EngineTest;
 
-struct Host : Behaviour {
-    std::string_view typeName() const override { return "Host"; }
-};
+struct Host : Behaviour {};
 
 Routine counter(int& ticks, float every) {
     for (;;) {

@@ -32,7 +32,6 @@ struct Entry {
 };
 
 struct Screen : Behaviour {
-    std::string_view typeName() const override { return "Screen"; }
     void visitFields(FieldVisitor& v) override {
         v("isBackAllowed", isBackAllowed);
         v("playButton", playButton);
@@ -54,7 +53,7 @@ struct Screen : Behaviour {
 struct SceneLoaderTest : EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
-        ComponentRegistry::global().add<Screen>("Screen");
+        ComponentRegistry::global().add<Screen>();
     }
     bool load(const char* text) {
         SceneLoader loader(scene(), engine->assets(), ComponentRegistry::global());
@@ -108,11 +107,10 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileTheObjectAndTheField) {
 
 TEST_F(SceneLoaderTest, MissingAssetsAreReportedWithTheirPath) {
     struct WithClip : Behaviour {
-        std::string_view typeName() const override { return "WithClip"; }
         void visitFields(FieldVisitor& v) override { v("clip", clip); }
         const AudioClip* clip = nullptr;
     };
-    ComponentRegistry::global().add<WithClip>("WithClip");
+    ComponentRegistry::global().add<WithClip>();
     EXPECT_FALSE(
         load(R"({"objects": [{"name": "Sound", "components": [{"type": "WithClip", "clip": "audio/none.ogg"}]}]})"));
     ASSERT_EQ(errors.size(), 1u);

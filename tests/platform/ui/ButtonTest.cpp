@@ -134,7 +134,7 @@ TEST_F(ButtonTest, NotInteractableIgnoresClicksAndIsTinted) {
 }
 
 TEST_F(ButtonTest, NotInteractableFromASceneFileIsTintedOnceLive) {
-    ComponentRegistry::global().add<Image>("Image");
+    ComponentRegistry::global().add<Image>();
     SceneLoader loader(scene(), engine->assets(), ComponentRegistry::global());
     ASSERT_TRUE(loader.loadDocument(nlohmann::json::parse(R"({"objects": [{
         "name": "Menu", "rect": true, "components": [{"type": "Canvas"}],

@@ -231,7 +231,6 @@ TEST_F(PointerDispatchTest, DragFromColliderOntoInterfaceElement) {
     frames(1);
 
     struct DropProbe : Behaviour {
-        std::string_view typeName() const override { return "DropProbe"; }
         void OnPointerUp(const PointerEvent& e) override {
             GameObject* o = Input::interfaceObjectAt(e.screenPosition);
             droppedOn = o ? o->name() : "";
@@ -265,7 +264,6 @@ TEST_F(PointerDispatchTest, DragFromColliderOntoInterfaceElement) {
 
 TEST_F(PointerDispatchTest, FailingHookIsLoggedAndOthersStillHear) {
     struct Failing : Behaviour {
-        std::string_view typeName() const override { return "Failing"; }
         void OnPointerClick(const PointerEvent&) override { throw std::runtime_error("broken handler"); }
     };
     GameObject& ui = canvas("Screen");

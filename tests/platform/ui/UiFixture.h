@@ -101,7 +101,6 @@ inline std::vector<std::string> collapsed(const std::vector<std::string>& journa
 // Writes every pointer hook it receives as "<label>:<hook>" into a journal.
 class PointerProbe : public platform::Behaviour {
 public:
-    std::string_view typeName() const override { return "PointerProbe"; }
     std::vector<std::string>* journal = nullptr;
     std::string label;
     std::vector<platform::PointerEvent> events;

@@ -20,7 +20,6 @@ using namespace platform;
 
 class Swatch : public Graphic {
 public:
-    std::string_view typeName() const override { return "Swatch"; }
     void draw(Painter&) const override {}
 };
 
@@ -44,9 +43,9 @@ protected:
         o.volatileSettings = true;
         engine = std::make_unique<Engine>(o, std::make_unique<FixedClock>(0.125f));
         installWeb(*engine, PlatformConfig{});
-        ComponentRegistry::global().add<Swatch>("Swatch");
-        ComponentRegistry::global().add<Label>("Label");
-        ComponentRegistry::global().add<Button>("Button");
+        ComponentRegistry::global().add<Swatch>();
+        ComponentRegistry::global().add<Label>();
+        ComponentRegistry::global().add<Button>();
         Scene& scene = engine->scene();
 
         screen = &scene.createObject("Screen", nullptr, true);

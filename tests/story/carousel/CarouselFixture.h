@@ -38,7 +38,6 @@ namespace nvtest {
 // Stands in for the food-category table, found by its class name.
 class FoodMarbleTableScreen : public Nomvale::UI::Panel {
 public:
-    std::string_view typeName() const override { return "FoodMarbleTableScreen"; }
 };
 
 class CarouselTest : public ::testing::Test {
@@ -58,7 +57,7 @@ protected:
         ASSERT_TRUE(platform::installPlatform(*engine, platform::PlatformConfig{}, error)) << error;
         ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
         Nomvale::RegisterCarouselComponents();
-        platform::ComponentRegistry::global().add<FoodMarbleTableScreen>("FoodMarbleTableScreen");
+        platform::ComponentRegistry::global().add<FoodMarbleTableScreen>();
         Link::openStory = [this](int story) { opened.push_back(story); };
         platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
         const bool loaded = loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / "carousel.json");

@@ -1,0 +1,40 @@
+#include "platform/core/TypeName.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Transform.h"
+
+namespace outer::inner {
+struct Declared;  // incomplete on purpose
+template <class T>
+struct Box {};
+struct Probe : platform::Component {};
+}  // namespace outer::inner
+struct Global {};
+
+// Computed by the compiler: a wrong name fails the build.
+static_assert(platform::TypeName<outer::inner::Declared>() == "outer::inner::Declared");
+static_assert(platform::ShortTypeName<outer::inner::Declared>() == "Declared");
+static_assert(platform::ShortTypeName<Global>() == "Global");
+static_assert(platform::ShortTypeName<platform::Transform>() == "Transform");
+
+TEST(TypeName, StripNamespaceKeepsTemplateArguments) {
+    struct Case {
+        std::string_view in, out;
+    };
+    for (const Case& c : {Case{"a::b::C", "C"}, Case{"C", "C"}, Case{"a::Box<b::Item>", "Box<b::Item>"},
+                          Case{"Box<a::Item>", "Box<a::Item>"}, Case{"a::Outer::Inner", "Inner"}})
+        EXPECT_EQ(platform::StripNamespace(c.in), c.out) << c.in;
+    EXPECT_EQ(platform::ShortTypeName<outer::inner::Box<outer::inner::Declared>>(), "Box<outer::inner::Declared>");
+}
+
+TEST(TypeName, ComponentsAreRegisteredAndNamedAfterTheirClass) {
+    platform::ComponentRegistry registry;
+    registry.add<outer::inner::Probe>();
+    ASSERT_TRUE(registry.has("Probe"));
+    const std::unique_ptr<platform::Component> made = registry.make("Probe");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->typeName(), "Probe");
+    EXPECT_NE(dynamic_cast<outer::inner::Probe*>(made.get()), nullptr);
+}
