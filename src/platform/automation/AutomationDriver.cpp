@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -269,8 +270,10 @@ void AutomationDriver::registerBuiltins() {
     addCommand("screenshot", "screenshot FILE.png", [this, need](const Args& a, std::ostream&) {
         need(hooks().screenshot, "drawing");
         expectArgs(a, 1, "screenshot FILE.png");
+        // A relative file goes under the data folder, with every other file the run writes.
+        const std::filesystem::path file = engine_.dataFolder() / a[0];
         std::string error;
-        if (!hooks().screenshot(a[0], error)) throw CommandError("screenshot failed: " + error);
+        if (!hooks().screenshot(file.string(), error)) throw CommandError("screenshot failed: " + error);
     });
     addCommand("log", "log TEXT... (checks that a log line containing TEXT was written)",
                [](const Args& a, std::ostream&) {

@@ -1,4 +1,7 @@
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,22 @@ TEST_F(DriverTest, QueriesPrintOneLineEachAndWaitsStepTheClock) {
     EXPECT_EQ(out.str(), "true\nCanvas/SettingScreen/panel/homeButton\nCanvas/HomeScreen/homeButton\n");
     EXPECT_EQ(engine->time().frameCount(), 33u);
     EXPECT_TRUE(driver->quitRequested());
+}
+
+TEST_F(DriverTest, ScreenshotsOfRelativeFilesGoUnderTheDataFolder) {
+    const auto drawing = AutomationDriver::hooks().screenshot;
+    std::vector<std::string> files;
+    AutomationDriver::hooks().screenshot = [&files](const std::string& file, std::string&) {
+        files.push_back(file);
+        return true;
+    };
+    const std::filesystem::path absolute = std::filesystem::temp_directory_path() / "shot.png";
+    const bool ran = run("screenshot home.png\nscreenshot shots/story.png\nscreenshot " + absolute.string() + "\n");
+    AutomationDriver::hooks().screenshot = drawing;
+    ASSERT_TRUE(ran) << err.str();
+    const std::filesystem::path data = engine->dataFolder();
+    EXPECT_EQ(files, (std::vector<std::string>{(data / "home.png").string(), (data / "shots/story.png").string(),
+                                               absolute.string()}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-#include "platform/core/TypeName.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/core/TypeName.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
 
