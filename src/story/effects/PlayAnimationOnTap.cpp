@@ -19,9 +19,15 @@ platform::Routine PlayAnimationOnTap::Show() {
     for (const auto& object : AnimationList)
         if (object) object->setActive(true);
     co_await platform::WaitForSeconds(timeForPlay);
+    EndShow();
+}
+
+void PlayAnimationOnTap::EndShow() {
     for (const auto& object : AnimationList)
         if (object) object->setActive(false);
     if (platform::Button* b = btn.get()) b->setInteractable(true);
 }
+
+void PlayAnimationOnTap::OnDisabled() { EndShow(); }
 
 }  // namespace Nomvale::UI::Story
