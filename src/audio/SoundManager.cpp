@@ -223,27 +223,32 @@ void SoundManager::PlayMyPlateLearningSecond() {
     if (isVocalEnabled() && mpl) PlayVoiceOnce(sceond);
 }
 
-void SoundManager::PlayClip(const platform::AudioClip* clip, int delay) { PlayClipAfter(this, clip, delay); }
+void SoundManager::PlayClip(const platform::AudioClip* clip, int delay) { PlayClipAfter(this, clip, delay, clips_); }
+
+void SoundManager::StopClips() {
+    ++clips_;
+    if (platform::AudioSource* sfx = sfxSource.get()) sfx->Stop();
+}
 
 void SoundManager::PlayMarbleVO(const platform::AudioClip* clip, int delay) {
     if (!LanguageCanBeVoiced() || !clip) return;
     platform::Log::Info("Playing marble vo : " + clip->name + ", Len : " + Text(clip->lengthSeconds));
-    PlayMarbleVOAfter(this, clip, delay);
+    PlayMarbleVOAfter(this, clip, delay, clips_);
 }
 
-platform::Task SoundManager::PlayClipAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip,
-                                           int delay) {
+platform::Task SoundManager::PlayClipAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip, int delay,
+                                           unsigned clips) {
     if (delay > 0) co_await platform::DelayMs(delay);
     SoundManager* m = self.get();
-    if (!m || !m->isVocalEnabled()) co_return;
+    if (!m || m->clips_ != clips || !m->isVocalEnabled()) co_return;
     if (platform::AudioSource* sfx = m->sfxSource.get()) sfx->PlayOneShot(clip);
 }
 
 platform::Task SoundManager::PlayMarbleVOAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip,
-                                               int delay) {
+                                               int delay, unsigned clips) {
     if (delay > 0) co_await platform::DelayMs(delay);
     SoundManager* m = self.get();
-    if (!m || !m->isVocalEnabled()) co_return;
+    if (!m || m->clips_ != clips || !m->isVocalEnabled()) co_return;
     if (platform::AudioSource* sfx = m->sfxSource.get()) sfx->PlayOneShot(clip);
     if (platform::AudioSource* vocal = m->vocalSource.get(); vocal && vocal->isPlaying())
         vocal->setVolume(m->lowerVolume);

@@ -92,6 +92,10 @@ public:
     // narration is lowered to lowerVolume while the clip plays, then raised again in 50
     // steps one frame apart, to lowerVolume + (1 - lowerVolume) * 0.984.
     void PlayMarbleVO(const platform::AudioClip* clip, int delay);
+    // Silences the spoken clips: stops what sfxSource plays and drops the PlayClip and
+    // PlayMarbleVO clips still waiting for their delay (a narration lowered by a marble
+    // voice-over is still raised again).
+    void StopClips();
 
     // The game page a mini-game instruction belongs to, from the story manager's position:
     // page pageNO - 1 of story storyNO; position page 0 means the last game page (3) of the
@@ -107,9 +111,10 @@ public:
     void Start() override;
 
 private:
-    static platform::Task PlayClipAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip, int delay);
+    static platform::Task PlayClipAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip, int delay,
+                                        unsigned clips);
     static platform::Task PlayMarbleVOAfter(platform::Ref<SoundManager> self, const platform::AudioClip* clip,
-                                            int delay);
+                                            int delay, unsigned clips);
     // The record of a story and game page, or nullptr (with a warning) when there is none.
     const StoryWiseSoundData* Story(int story) const;
     const GameSoundData* Page(int story, int page) const;
@@ -119,6 +124,7 @@ private:
     StorySoundData soundData;
     float lowerVolume = 0.2f;
     const platform::AudioClip* sceond = nullptr;
+    unsigned clips_ = 0;  // bumped by StopClips: a waiting clip that finds another value stays silent
 };
 
 }  // namespace Nomvale

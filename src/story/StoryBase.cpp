@@ -118,8 +118,10 @@ void StoryBase::StopTicking() {
 void StoryBase::OnUpdateTick() { platform::Log::Info("Tick Timer : " + Seconds(t)); }
 
 void StoryBase::OnHomeButton() {
-    StopNarration();
-    if (StoryManager* manager = StoryManager::instance.get()) manager->CloseAllStory();
+    if (StoryManager* manager = StoryManager::instance.get())
+        manager->LeaveStory();
+    else
+        StopNarration();
 }
 
 bool StoryBase::VocalOn() {

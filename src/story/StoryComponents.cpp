@@ -21,6 +21,7 @@ void RegisterStoryComponents() {
     platform::CallableMethods::add<Manager>("StoryManager.PrevStory", &Manager::PrevStory);
     platform::CallableMethods::add<Manager>("StoryManager.OpenMyPlateLearning", &Manager::OpenMyPlateLearning);
     platform::CallableMethods::add<Manager>("StoryManager.CloseAllStory", &Manager::CloseAllStory);
+    platform::CallableMethods::add<Manager>("StoryManager.LeaveStory", &Manager::LeaveStory);
     platform::CallableMethods::add<Manager>("StoryManager.SaveMarblesData", &Manager::SaveMarblesData);
 }
 

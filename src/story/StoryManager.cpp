@@ -4,16 +4,15 @@
 #include <utility>
 
 #include "audio/SoundManager.h"
+#include "audio/SpokenLanguage.h"
 #include "collection/SaveData.h"
 #include "collection/SaveSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/serialize/FieldVisitor.h"
-#include "platform/ui/Button.h"
 #include "shell/DeviceBackManager.h"
 #include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"
-#include "story/StoryBase.h"
 #include "story/content/GameSounds.h"
 #include "story/content/SoundType.h"
 
@@ -79,13 +78,60 @@ void StoryManager::LoadCollcetedMarbles() {
 }
 
 bool StoryManager::OnDeviceBack() {
-    platform::GameObject* page = CurrentPage();
-    const UI::Story::StoryBase* base =
-        page && page->activeInHierarchy() ? page->getComponent<UI::Story::StoryBase>() : nullptr;
-    platform::Button* home = base ? base->homeButton.get() : nullptr;
-    if (!home) return false;
-    home->onClick().Raise();
-    return true;
+    if (IsInStory()) {
+        LeaveStory();
+        return true;
+    }
+    if (IsOpeningPending()) CancelOpening();
+    return false;
+}
+
+bool StoryManager::IsInStory() const {
+    const auto active = [](const platform::Ref<platform::GameObject>& o) { return o && o->activeInHierarchy(); };
+    const platform::GameObject* page = CurrentPage();
+    return (page && page->activeInHierarchy()) || active(game1Gobble) || active(game2MyPlate) || balancedMealPending_;
+}
+
+void StoryManager::LeaveStory() {
+    CancelOpening();
+    ++handOver_;
+    balancedMealPending_ = false;
+    const bool fromPlate = game2MyPlate && game2MyPlate->activeInHierarchy();
+    if (SoundManager* sound = SoundManager::inst.get()) sound->StopStorySound();
+    CloseAllStory();
+    CloseGames();
+    if (fromPlate) SaveMarblesData();
+}
+
+void StoryManager::CloseGames() {
+    SetActive(game1Gobble, false);
+    SetActive(game2MyPlate, false);
+}
+
+void StoryManager::OpenStoryAfter(int i, int delayMs) {
+    CancelOpening();
+    if (delayMs <= 0) {
+        OpenStory(i);
+        return;
+    }
+    pendingOpening_ = i;
+    OpenStoryAfterDelay(this, i, delayMs, opening_);
+}
+
+platform::Task StoryManager::OpenStoryAfterDelay(platform::Ref<StoryManager> self, int i, int delayMs,
+                                                 unsigned opening) {
+    co_await platform::DelayMs(delayMs);
+    StoryManager* manager = self.get();
+    if (!manager || manager->opening_ != opening) co_return;
+    manager->pendingOpening_.reset();
+    manager->OpenStory(i);
+}
+
+void StoryManager::CancelOpening() {
+    if (!pendingOpening_) return;
+    ++opening_;
+    pendingOpening_.reset();
+    if (SoundManager* sound = SoundManager::inst.get()) sound->StopClips();
 }
 
 platform::GameObject* StoryManager::CurrentPage() const {
@@ -109,8 +155,14 @@ void StoryManager::SetMusicVolume(float volume) {
 }
 
 void StoryManager::OpenStory(int i) {
+    ++opening_;
+    pendingOpening_.reset();
     if (SoundManager* sound = SoundManager::inst.get()) sound->PlayBGSound(SoundType::StoryBg);
     if (CurrentPage()) SetCurrentPageActive(false);
+    // Whatever of a story is still open closes too: one story screen at a time.
+    ++handOver_;
+    balancedMealPending_ = false;
+    CloseGames();
     if (std::optional<std::type_index> selection = SelectionScreenClass())
         UI::PanelManager::HidePanel(*selection, false);
     storyNO = i;
@@ -119,7 +171,9 @@ void StoryManager::OpenStory(int i) {
 }
 
 void StoryManager::OpenStoryPage() {
-    if (SoundManager* sound = SoundManager::inst.get()) sound->PlayStorySound(storyNO, pageNO);
+    // The narration is English: in another language the page is read without it.
+    if (SoundManager* sound = SoundManager::inst.get(); sound && LanguageCanBeVoiced())
+        sound->PlayStorySound(storyNO, pageNO);
     SetCurrentPageActive(true);
     SetMusicVolume(kStoryMusicVolume);
 }
@@ -157,12 +211,17 @@ void StoryManager::OpenMyPlateLearning() {
     SetActive(game2MyPlate, true);
 }
 
-void StoryManager::OpenBalancedMealMiniGame() { BalancedMealAfterDelay(this); }
+void StoryManager::OpenBalancedMealMiniGame() {
+    balancedMealPending_ = true;
+    BalancedMealAfterDelay(this, handOver_);
+}
 
-platform::Task StoryManager::BalancedMealAfterDelay(platform::Ref<StoryManager> self) {
+platform::Task StoryManager::BalancedMealAfterDelay(platform::Ref<StoryManager> self, unsigned handOver) {
     co_await platform::DelayMs(kBalancedMealDelayMs);
     StoryManager* manager = self.get();
-    if (!manager) co_return;
+    // The story was left (or another opened) during the wait.
+    if (!manager || manager->handOver_ != handOver) co_return;
+    manager->balancedMealPending_ = false;
     if (enterBalancedMealMode)
         enterBalancedMealMode();
     else

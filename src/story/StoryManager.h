@@ -11,9 +11,13 @@
 // OpenBalancedMealMiniGame resumes 100 ms (real time) later on the main thread. Indexes
 // outside `stories` or a page outside its root are skipped with a warning.
 //
-// The device back key on a story page does what the page's home button does (the pages are
-// not on the panel stack, so the panel manager's step back would leave the page playing
-// under the home screen); it asks before the panel manager.
+// One way out of a story: LeaveStory, which the back key and the home button of every
+// screen of a story (a page, the gobble session, the plate game, the balanced-meal game)
+// call. The pages and games are not on the panel stack, so the panel manager's step back
+// alone would leave them playing under the home screen; the manager therefore asks for the
+// back key before the panel manager. While a page or game is open, the back key leaves the
+// story; while a card's opening waits for its spoken title (OpenStoryAfter), it cancels
+// the opening and lets the panel manager step back from the carousel as usual.
 //
 // Editor fields: "stories", "game2MyPlate", "game1Gobble", "storyNO", "pageNO", "lastCount".
 // storyData is set by code from the loaded content (ContentSet::storyData).
@@ -75,6 +79,22 @@ public:
     void OpenMyPlateLearning();
     void OpenBalancedMealMiniGame();
     void CloseAllStory();
+
+    // OpenStory(i) after `delayMs` milliseconds of real time (at once for 0): a story card's
+    // opening once its spoken title has ended. A later call replaces a waiting one;
+    // LeaveStory and CancelOpening drop it.
+    void OpenStoryAfter(int i, int delayMs);
+    bool IsOpeningPending() const { return pendingOpening_.has_value(); }
+    // Drops a waiting opening and silences its spoken title.
+    void CancelOpening();
+    // Whether a page or mini-game of a story is open, or the balanced-meal game is about to
+    // open.
+    bool IsInStory() const;
+    // Leaves the story for the story selection screen, from wherever it is: drops a waiting
+    // opening or balanced-meal hand-over, stops the narration and the spoken clips, closes
+    // the page and the mini-games, and writes the collection when the plate game or the
+    // balanced-meal game is left (as their home buttons do). Then CloseAllStory.
+    void LeaveStory();
     void SaveData(std::string s);
     void SaveMarblesData();
 
@@ -85,10 +105,17 @@ public:
 
 private:
     platform::Ref<UI::DeviceBackManager> deviceBackManager_;
+    std::optional<int> pendingOpening_;  // the story a card is about to open
+    bool balancedMealPending_ = false;
+    // Bumped by every cancellation; a wait that finds another value was cancelled.
+    unsigned opening_ = 0;
+    unsigned handOver_ = 0;
 
     void SetCurrentPageActive(bool active);
     static void SetMusicVolume(float volume);
-    static platform::Task BalancedMealAfterDelay(platform::Ref<StoryManager> self);
+    static platform::Task BalancedMealAfterDelay(platform::Ref<StoryManager> self, unsigned handOver);
+    static platform::Task OpenStoryAfterDelay(platform::Ref<StoryManager> self, int i, int delayMs, unsigned opening);
+    void CloseGames();
 };
 
 }  // namespace Nomvale::StoryManager

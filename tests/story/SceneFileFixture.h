@@ -23,7 +23,8 @@ namespace nvtest {
 
 class SceneFileTest : public ::testing::Test {
 protected:
-    // Call through ASSERT_NO_FATAL_FAILURE from SetUp.
+    // Call through ASSERT_NO_FATAL_FAILURE from SetUp. `file`: under tests/data/scenes/, or
+    // an absolute path.
     void loadScene(const std::string& file, const std::function<void()>& registerComponents, std::uint64_t seed = 1) {
         platform::Log::SetEcho(false);
         platform::EngineOptions o;
@@ -36,7 +37,9 @@ protected:
         ASSERT_TRUE(platform::installPlatform(*engine, platform::PlatformConfig{}, error)) << error;
         registerComponents();
         platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
-        const bool loaded = loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / file);
+        const std::filesystem::path path(file);
+        const bool loaded =
+            loader.load(path.is_absolute() ? path : std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / path);
         std::string problems;
         for (const std::string& e : loader.errors()) problems += e + "\n";
         ASSERT_TRUE(loaded) << problems;

@@ -106,6 +106,69 @@ TEST_F(StoryTest, FourthPlateGameHandsOverToTheBalancedMealAfterItsWaitThenTheLa
     EXPECT_EQ(m.pageNO, 0);
 }
 
+TEST_F(StoryTest, LeavingTheStoryClosesWhateverIsOpenAndWritesTheCollectionFromThePlateGameOnly) {
+    struct Case {
+        const char* from;
+        std::function<void(Nomvale::StoryManager::StoryManager&)> reach;
+        bool writes;
+    };
+    using M = Nomvale::StoryManager::StoryManager;
+    const std::vector<Case> cases = {
+        {"a page", [](M&) {}, false},
+        {"the gobble session", [](M& sm) { sm.NextStory(); }, false},
+        {"the plate game",
+         [](M& sm) {
+             sm.NextStory();
+             sm.OpenMyPlateLearning();
+         },
+         true},
+        {"the balanced-meal hand-over", [](M& sm) { sm.OpenBalancedMealMiniGame(); }, false},
+    };
+    auto& m = CreateManager();
+    bool balancedMode = false;
+    Nomvale::StoryManager::StoryManager::enterBalancedMealMode = [&] { balancedMode = true; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        std::filesystem::remove(SaveSystem::FilePath());
+        m.OpenStory(1);
+        c.reach(m);
+        EXPECT_TRUE(m.IsInStory());
+        m.LeaveStory();
+        EXPECT_EQ(Screen(), "selection");
+        EXPECT_FALSE(m.IsInStory());
+        EXPECT_EQ(std::filesystem::exists(SaveSystem::FilePath()), c.writes);
+        frames(10);  // past the balanced-meal wait: nothing reopens
+        EXPECT_EQ(Screen(), "selection");
+        EXPECT_FALSE(balancedMode);
+    }
+}
+
+TEST_F(StoryTest, ACardsOpeningWaitsForItsTitleAndLeavingCancelsIt) {
+    auto& m = CreateManager();
+    m.OpenStoryAfter(1, 500);
+    EXPECT_TRUE(m.IsOpeningPending());
+    EXPECT_FALSE(m.IsInStory());
+    frames(27);  // 450 ms
+    EXPECT_EQ(Screen(), "selection");
+    frames(4);
+    EXPECT_EQ(Screen(), "s1p0");
+    EXPECT_FALSE(m.IsOpeningPending());
+
+    m.LeaveStory();
+    m.OpenStoryAfter(0, 500);
+    frames(6);
+    m.LeaveStory();  // the back key meanwhile
+    EXPECT_FALSE(m.IsOpeningPending());
+    frames(60);
+    EXPECT_EQ(Screen(), "selection");
+
+    m.OpenStoryAfter(0, 500);
+    m.OpenStoryAfter(1, 0);  // a later opening replaces a waiting one
+    frames(60);
+    EXPECT_EQ(Screen(), "s1p0");
+    EXPECT_EQ(m.storyNO, 1);
+}
+
 TEST_F(StoryTest, PreviousOnTheFirstPageStaysThere) {
     auto& m = CreateManager();
     m.OpenStory(0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "audio/SpokenLanguage.h"
 #include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/serialize/FieldVisitor.h"
@@ -83,22 +84,22 @@ void CardsForTable::EnableBlocker(bool toEnable) {
     if (platform::Image* b = blocker.get()) b->setEnabled(toEnable);
 }
 
-platform::Task CardsForTable::OnButtonClick() {
-    const platform::Ref<CardsForTable> self(this);
+void CardsForTable::OnButtonClick() {
     const std::int32_t index = n;
     platform::Log::Info("Story Button Clicked : " + std::to_string(index));
     if (isMarbleInfoCard) {
         ShowPanelNamed("FoodMarbleTableScreen");
-        co_return;
+        return;
     }
+    // The spoken titles are English: in another language the story opens at once.
     SoundManager* sound = SoundManager::inst.get();
-    if (const platform::AudioClip* title = clip; title && sound && sound->isVocalEnabled()) {
+    if (const platform::AudioClip* title = clip; title && sound && sound->isVocalEnabled() && LanguageCanBeVoiced()) {
         sound->PlayClip(title, 0);
         StorySelectionScreen::onStorySelected.Raise();
-        co_await platform::DelayMs(static_cast<int>(title->lengthSeconds * 1000.0f));
-        if (!self.get()) co_return;
+        CarouselStoryLink::OpenStory(index - 1, static_cast<int>(title->lengthSeconds * 1000.0f));
+        return;
     }
-    CarouselStoryLink::OpenStory(index - 1);
+    CarouselStoryLink::OpenStory(index - 1, 0);
 }
 
 }  // namespace Nomvale::UI::Story

@@ -2,9 +2,9 @@
 // One card of the story carousel. Card 0 of the row is the food-marble card
 // (isMarbleInfoCard): pressing it shows the food-category table. Every other card shows
 // a story (SetStoryName): pressing it plays the selection beep and, with the read-to-me
-// voice on and a title clip, the spoken title, blocks the screen
-// (StorySelectionScreen::onStorySelected) and waits for the clip's length; then it opens
-// story n - 1. The titles follow language changes.
+// voice on, English selected and a title clip, the spoken title, blocks the screen
+// (StorySelectionScreen::onStorySelected) and has story n - 1 opened once the clip has
+// ended; otherwise story n - 1 opens at once. The titles follow language changes.
 //
 // Lifecycle: from its first frame the card is blocked (the carousel's zoom unblocks the
 // centred card), its button has two handlers in this order, the press and the beep, and
@@ -21,7 +21,6 @@
 #include "platform/render/Image.h"
 #include "platform/render/Label.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/schedule/Task.h"
 #include "platform/ui/Button.h"
 #include "story/content/StoryData.h"
 
@@ -49,8 +48,9 @@ public:
     void SetStoryName(const StoryData& storyData);
     void LanguageChanged(std::string language);
     void EnableBlocker(bool toEnable);
-    // The press; runs on as an asynchronous step while the title is spoken.
-    platform::Task OnButtonClick();
+    // The press. The wait for the spoken title is the story manager's (OpenStoryAfter),
+    // so that leaving the carousel meanwhile cancels the opening.
+    void OnButtonClick();
 
 private:
     bool subscribed_ = false;

@@ -24,9 +24,9 @@ const std::vector<StoryData>* ManagerStories() {
     return content ? &content->storyData.stories : nullptr;
 }
 
-void ManagerOpenStory(int storyIndex) {
+void ManagerOpenStory(int storyIndex, int afterMs) {
     if (StoryManager* manager = Utils::ManagerFactory::Get<StoryManager>())
-        manager->OpenStory(storyIndex);
+        manager->OpenStoryAfter(storyIndex, afterMs);
     else
         platform::Log::Warning("Story carousel: no story manager to open story " + std::to_string(storyIndex));
 }
@@ -38,8 +38,8 @@ CarouselStoryLink::OpenStoryHook CarouselStoryLink::openStory = ManagerOpenStory
 
 const std::vector<StoryData>* CarouselStoryLink::Stories() { return stories ? stories() : nullptr; }
 
-void CarouselStoryLink::OpenStory(int storyIndex) {
-    if (openStory) openStory(storyIndex);
+void CarouselStoryLink::OpenStory(int storyIndex, int afterMs) {
+    if (openStory) openStory(storyIndex, afterMs);
 }
 
 void CarouselStoryLink::Reset() {

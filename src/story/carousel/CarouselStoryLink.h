@@ -6,7 +6,8 @@
 //
 // Defaults: the story manager found through ManagerFactory::Get<StoryManager>(): its
 // storyData.stories (the content records the game read, while its storyData is not set)
-// and its OpenStory (a warning when there is no story manager). Main thread only;
+// and its OpenStoryAfter (a warning when there is no story manager), which owns the wait
+// so that leaving the carousel can cancel it. Main thread only;
 // Reset() restores the defaults.
 
 #include <functional>
@@ -18,14 +19,15 @@ namespace Nomvale::UI::Story {
 
 struct CarouselStoryLink {
     using StoriesHook = std::function<const std::vector<StoryData>*()>;
-    using OpenStoryHook = std::function<void(int storyIndex)>;
+    // Opens the story `afterMs` milliseconds from now (at once for 0).
+    using OpenStoryHook = std::function<void(int storyIndex, int afterMs)>;
 
     static StoriesHook stories;
     static OpenStoryHook openStory;
 
     // The stories to show, or nullptr when there are none to be had.
     static const std::vector<StoryData>* Stories();
-    static void OpenStory(int storyIndex);
+    static void OpenStory(int storyIndex, int afterMs);
     static void Reset();
 };
 

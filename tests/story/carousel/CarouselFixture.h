@@ -2,7 +2,7 @@
 // The story carousel as the game runs it: a headless engine with the whole platform, the
 // real content and the test scene tests/data/scenes/carousel.json (the managers, the home
 // screen and the carousel screen file), plus a stand-in food-category table panel. The
-// carousel's story-manager hooks are replaced by a recorder of OpenStory calls.
+// carousel's story-manager hooks are replaced by a recorder of the openings asked for.
 
 #include <filesystem>
 #include <memory>
@@ -58,7 +58,10 @@ protected:
         ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
         Nomvale::RegisterCarouselComponents();
         platform::ComponentRegistry::global().add<FoodMarbleTableScreen>();
-        Link::openStory = [this](int story) { opened.push_back(story); };
+        Link::openStory = [this](int story, int afterMs) {
+            opened.push_back(story);
+            openedAfterMs.push_back(afterMs);
+        };
         platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
         const bool loaded = loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / "carousel.json");
         std::string problems;
@@ -109,7 +112,8 @@ protected:
     }
 
     std::unique_ptr<platform::Engine> engine;
-    std::vector<int> opened;  // OpenStory calls
+    std::vector<int> opened;         // stories asked to open
+    std::vector<int> openedAfterMs;  // and after how long
 };
 
 }  // namespace nvtest

@@ -109,13 +109,24 @@ TEST_F(CarouselScreenTest, PressingAStoryCardSpeaksTheTitleBlocksTheScreenThenOp
     platform::AudioClip title = *Card(2).clip;
     title.lengthSeconds = 2.4f;
     struct Case {
+        const char* what;
         bool voice;
         bool withClip;
+        const char* language;
         bool waits;
     };
-    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
-        SCOPED_TRACE(std::string("voice ") + (c.voice ? "on" : "off") + (c.withClip ? ", clip" : ", no clip"));
+    const Case cases[] = {
+        {"voice on", true, true, "en", true},
+        {"voice off", false, true, "en", false},
+        {"no title clip", true, false, "en", false},
+        {"French: no English title", true, true, "fr", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         opened.clear();
+        openedAfterMs.clear();
+        Localization::LocalizationService::Get()->ChangeLanguage(c.language);
+        frames(2);
         Screen().Show();
         Sound().isVocalEnabled(c.voice);
         Card(2).clip = c.withClip ? &title : nullptr;
@@ -124,14 +135,12 @@ TEST_F(CarouselScreenTest, PressingAStoryCardSpeaksTheTitleBlocksTheScreenThenOp
         EXPECT_NE(std::find(playing.begin(), playing.end(), beep), playing.end());
         EXPECT_EQ(std::find(playing.begin(), playing.end(), &title) != playing.end(), c.waits);
         EXPECT_EQ(Screen().blocker->enabled(), c.waits);
-        if (c.waits) {
-            frames(138);  // 2.3 s
-            EXPECT_TRUE(opened.empty());
-            frames(12);
-        }
+        // The story manager waits for the end of the title.
         EXPECT_EQ(opened, std::vector<int>{1});
+        EXPECT_EQ(openedAfterMs, std::vector<int>{c.waits ? 2400 : 0});
         At("Managers/Effects").getComponent<platform::AudioSource>()->Stop();
     }
+    Localization::LocalizationService::Get()->ChangeLanguage("en");
     Screen().Show();
     EXPECT_FALSE(Screen().blocker->enabled());
 }
