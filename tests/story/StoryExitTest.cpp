@@ -129,7 +129,12 @@ TEST_F(StoryExitTest, BackAtAnyMomentLeavesNothingOfTheStoryBehind) {
         std::string stackAfter;  // the top of the stack after one back
     };
     const std::vector<Moment> moments = {
-        {"page 0 while it is read aloud", [&] { OpenStory2(); seconds(1); }, "StorySelectionScreen"},
+        {"page 0 while it is read aloud",
+         [&] {
+             OpenStory2();
+             seconds(1);
+         },
+         "StorySelectionScreen"},
         {"page 0 while the sun sparkles",
          [&] {
              OpenStory2();
