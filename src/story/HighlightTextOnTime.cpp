@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
@@ -21,6 +22,7 @@ constexpr int kAutoChunkWords = 6;
 constexpr float kUntimedWordSeconds = 0.3f;
 constexpr float kMuteMixSeconds = 0.05f;
 constexpr float kMuteWaitSeconds = 0.1f;
+constexpr double kDueEpsilon = 1e-6;
 constexpr std::string_view kRedOpen = "<color=#FF0000>";
 constexpr std::string_view kRedClose = "</color> ";
 
@@ -140,6 +142,11 @@ platform::Routine HighlightTextOnTime::HighlightText() {
     setLabel({});
     const int wordCount = static_cast<int>(words_.size());
     const int stopCount = static_cast<int>(textHighlighterStopTimeList.size());
+    // Every word is due at a time counted from this start, so the rounding of each wait to
+    // whole frames never adds up: word i turns red on the first frame at or after
+    // start + its predecessor's stop time.
+    const double start = engine().time().time();
+    double due = start;  // when the word being shown hands over to the next one
     int s = 0;
     for (const int n : sentancesCount) {
         const int end = std::min(s + n, wordCount);
@@ -156,12 +163,12 @@ platform::Routine HighlightTextOnTime::HighlightText() {
                 }
             }
             setLabel(line_);
-            float wait = kUntimedWordSeconds;
-            if (i < stopCount) {
-                const auto at = static_cast<std::size_t>(i);
-                wait = textHighlighterStopTimeList[at] - (i > 0 ? textHighlighterStopTimeList[at - 1] : 0.0f);
-            }
-            co_await platform::WaitForSeconds(wait);
+            due = i < stopCount ? start + textHighlighterStopTimeList[static_cast<std::size_t>(i)]
+                                : due + kUntimedWordSeconds;
+            // A word whose turn is already over (a stop time within the same frame) is
+            // passed over at once.
+            const double left = due - engine().time().time();
+            if (left > kDueEpsilon) co_await platform::WaitForSeconds(static_cast<float>(left));
         }
         s += n;
     }

@@ -1,12 +1,17 @@
 // The authored scenes of the four stories (content/scenes/stories/), loaded with the
 // managers and the content as the game holds them: every page wired to the story manager
 // and to its read-along text, chunk counts that fit the page text, and the characters'
-// timed loop change once a page is shown.
+// timed loop change once a page is shown; the read-along of every page keeping pace with
+// its timing file at 60 and 30 frames a second, on the word being spoken.
 
+#include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
 #include "platform/Engine.h"
@@ -41,6 +46,70 @@ protected:
     }
     platform::GameObject& Page(int s, int p) const {
         return At("Canvas/Story" + std::to_string(s + 1) + "/Page" + std::to_string(p));
+    }
+
+    // One frame of a voiced page: its game time, the index of the red word in the page
+    // text (-1 before the first) and whether the next button is shown.
+    struct Frame {
+        double time;
+        int red;
+        bool next;
+    };
+    struct Played {
+        std::vector<float> stops;
+        std::vector<std::optional<Nomvale::WordTimingFile::Span>> spoken;
+        std::vector<Frame> frames;
+        double start = -1;  // game time of the frame that shows the first word red
+    };
+
+    // Opens page p of story s with the voice on and steps frames of `step` seconds until
+    // well after its last stop time.
+    Played Play(int s, int p, float step) {
+        static_cast<platform::FixedClock&>(engine->clock()).setStep(step);
+        StoryManager& manager = *StoryManager::instance.get();
+        manager.storyNO = s;
+        manager.pageNO = p;
+        manager.OpenStoryPage();
+        platform::GameObject& page = Page(s, p);
+        const HighlightTextOnTime& text = *page.getComponent<HighlightTextOnTime>();
+        Played played;
+        played.stops = text.textHighlighterStopTimeList;
+        const nlohmann::json timing = nlohmann::json::parse(text.textAsset->text);
+        for (const nlohmann::json& element : timing)
+            for (const nlohmann::json& w : element["words"])
+                played.spoken.push_back(w.contains("spokenStart") ? std::optional(Nomvale::WordTimingFile::Span{
+                                                                        w["spokenStart"], w["spokenEnd"]})
+                                                                  : std::nullopt);
+        const auto words = Nomvale::WordTimingFile::SplitWords(text.InitString);
+        const platform::Label& label = *text.MeshText.get();
+        const platform::GameObject& next = *text.nextButton.get();
+        const double length = played.stops.empty() ? 0 : played.stops.back();
+        std::size_t chunk = 0;
+        int chunkStart = 0;
+        while (played.start < 0 || engine->time().time() < played.start + length + 1.0) {
+            engine->step();
+            Frame f{engine->time().time(), -1, next.activeSelf()};
+            const std::string& shown = label.text();
+            if (const auto open = shown.find("<color=#FF0000>"); open != std::string::npos) {
+                // The label holds one chunk, each word followed by a space: find which.
+                std::string plain = shown;
+                plain.erase(open, std::string_view("<color=#FF0000>").size());
+                plain.erase(plain.find("</color>"), std::string_view("</color>").size());
+                for (;; chunkStart += text.sentancesCount[chunk++]) {
+                    EXPECT_LT(chunk, text.sentancesCount.size()) << "label " << shown;
+                    if (chunk >= text.sentancesCount.size()) return played;
+                    std::string expected;
+                    for (int w = chunkStart; w < chunkStart + text.sentancesCount[chunk]; ++w)
+                        expected += words[static_cast<std::size_t>(w)] + " ";
+                    if (expected == plain) break;
+                }
+                f.red = chunkStart + static_cast<int>(std::count(shown.begin(), shown.begin() + open, ' '));
+                if (played.start < 0) played.start = f.time;
+            }
+            played.frames.push_back(f);
+        }
+        page.setActive(false);
+        return played;
     }
 };
 
@@ -99,6 +168,76 @@ TEST_F(StorySceneTest, ShownPageStopsTheHerosLoopAtItsTime) {
     for (int i = 0; i < 60 * 4 && page.IsTicking() + (i < 10); ++i) engine->step();
     EXPECT_FALSE(page.IsTicking());
     EXPECT_FALSE(hero->loop());
+}
+
+TEST_F(StorySceneTest, TheReadAlongKeepsPaceOnEveryPageAt60And30FramesASecond) {
+    for (const int fps : {60, 30}) {
+        const double frame = 1.0 / fps;
+        for (int s = 0; s < 4; ++s) {
+            for (int p = 0; p < 5; ++p) {
+                SCOPED_TRACE(std::to_string(fps) + " fps, story " + std::to_string(s + 1) + " page " +
+                             std::to_string(p));
+                const Played played = Play(s, p, 1.0f / static_cast<float>(fps));
+                ASSERT_GE(played.start, 0) << "no word was highlighted";
+                ASSERT_FALSE(played.stops.empty());
+                // Word i is due at start + stop time of word i - 1; it must turn red on the
+                // first frame at or after that, and the next button come back at the last stop.
+                double earliest = 0, latest = 0;
+                std::size_t latestWord = 0;
+                for (std::size_t i = 1; i <= played.stops.size(); ++i) {
+                    if (i == played.stops.size() && p > 3) break;  // the closing page keeps next hidden
+                    const double due = played.start + played.stops[i - 1];
+                    const auto reached = std::find_if(played.frames.begin(), played.frames.end(), [&](const Frame& f) {
+                        return i < played.stops.size() ? f.red >= static_cast<int>(i) : f.next;
+                    });
+                    ASSERT_NE(reached, played.frames.end()) << "word " << i;
+                    earliest = std::min(earliest, reached->time - due);
+                    if (reached->time - due > latest) {
+                        latest = reached->time - due;
+                        latestWord = i;
+                    }
+                }
+                EXPECT_GE(earliest, -1e-6);
+                EXPECT_LT(latest, frame + 1e-6) << "word " << latestWord << " of " << played.stops.size();
+            }
+        }
+    }
+}
+
+// Sampled every 10 ms, the red word is the word being heard, or in a pause the one just
+// heard (before the first word: the first), within one frame.
+TEST_F(StorySceneTest, TheRedWordIsTheWordBeingSpokenOnEveryPage) {
+    constexpr double kFrame = 1.0 / 60;
+    for (int s = 0; s < 4; ++s) {
+        for (int p = 0; p < 5; ++p) {
+            SCOPED_TRACE("story " + std::to_string(s + 1) + " page " + std::to_string(p));
+            const Played played = Play(s, p, static_cast<float>(kFrame));
+            ASSERT_GE(played.start, 0);
+            ASSERT_EQ(played.spoken.size(), played.stops.size());
+            // The word heard at `t` seconds into the clip, or the last one heard.
+            const auto heard = [&](double t) {
+                int word = 0;
+                for (std::size_t i = 0; i < played.spoken.size(); ++i)
+                    if (played.spoken[i] && played.spoken[i]->start <= t) word = static_cast<int>(i);
+                return word;
+            };
+            const auto red = [&](double t) {
+                int word = -1;
+                for (const Frame& f : played.frames)
+                    if (f.time <= played.start + t + 1e-9) word = f.red;
+                return word;
+            };
+            int mismatches = 0;
+            for (double t = 0; t < played.stops.back(); t += 0.01) {
+                const int shown = red(t);
+                if (shown == heard(t) || shown == heard(t - kFrame - 1e-6)) continue;
+                if (++mismatches <= 5)
+                    ADD_FAILURE() << "at " << t << " s word " << shown << " is red while word " << heard(t)
+                                  << " is heard";
+            }
+            EXPECT_EQ(mismatches, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -59,9 +59,7 @@ cst_voice* voice() {
     return v;
 }
 
-struct Span {
-    float start, end;
-};
+using Span = WordTimingFile::Span;
 
 // Start (end of the segment before its first phone) and end of a word's phones.
 std::optional<Span> wordSpan(const cst_item* word) {
@@ -158,9 +156,11 @@ Narration Narrator::Speak(std::string_view text) {
 
     float previous = 0;
     for (std::size_t w = 0; w < n.words.size(); ++w) {
+        std::size_t next = w + 1;
+        while (next < n.words.size() && !spans[next]) ++next;
         float stop = previous;
-        if (w + 1 < n.words.size() && spans[w + 1])
-            stop = spans[w + 1]->start;
+        if (next < n.words.size())
+            stop = spans[next]->start;
         else if (spans[w])
             stop = spans[w]->end;
         stop = std::max(stop, previous);
@@ -168,6 +168,7 @@ Narration Narrator::Speak(std::string_view text) {
         previous = stop;
     }
 
+    n.spoken = std::move(spans);
     n.sampleRate = wave->sample_rate;
     n.samples.reserve(static_cast<std::size_t>(wave->num_samples));
     for (int i = 0; i < wave->num_samples * wave->num_channels; i += wave->num_channels)

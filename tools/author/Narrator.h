@@ -6,16 +6,19 @@
 // flite token maps back to exactly one text word, and numbers ("21", "3rd") are timed as
 // the one text word they are written as.
 //
-// Stop time of word i (seconds from the clip's start): when word i + 1 starts to be heard,
-// so a pause after a word stays with it; for the last word, when it ends. A word that is
-// not spoken gets no time of its own (its stop time equals the one before it, or the next
-// word's start).
+// Stop time of word i (seconds from the clip's start): when the next spoken word starts to
+// be heard, so a pause after a word stays with it; for the last spoken word, when it ends.
+// A word that is not spoken (a free-standing dash) gets no time of its own: its stop time
+// equals the one before it.
 //
 // One Narrator per process (flite's voice registration is global); not thread-safe.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "story/content/WordTimingFile.h"
 
 namespace Nomvale::Author {
 
@@ -24,6 +27,9 @@ struct Narration {
     int sampleRate = 0;          // Hz
     std::vector<std::string> words;
     std::vector<float> stopTimes;  // seconds, one per word
+    // When each word is heard (seconds from the clip's start, from its first phone to the
+    // end of its last), one per word; empty for a word that is not spoken.
+    std::vector<std::optional<WordTimingFile::Span>> spoken;
 };
 
 class Narrator {

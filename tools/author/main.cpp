@@ -191,7 +191,8 @@ void narrateTo(Author::Narrator& narrator, const std::string& text, const fs::pa
     if (!Author::OggVorbis::Normalise(n.samples, kVoicePeak))
         throw std::runtime_error("silent narration for \"" + text + "\"");
     if (JsonLayout::WriteIfChanged(ogg.string(), Author::OggVorbis::Encode(n.samples, n.sampleRate))) ++written;
-    if (timing && JsonLayout::WriteIfChanged(timing->string(), WordTimingFile::Format(n.stopTimes, n.words))) ++written;
+    if (timing && JsonLayout::WriteIfChanged(timing->string(), WordTimingFile::Format(n.stopTimes, n.words, n.spoken)))
+        ++written;
 }
 
 int cmdNarrate(Args& a) {

@@ -35,12 +35,18 @@ std::optional<std::vector<float>> WordTimingFile::Parse(std::string_view json, s
     return times;
 }
 
-std::string WordTimingFile::Format(std::span<const float> stopTimes, std::span<const std::string> words) {
+std::string WordTimingFile::Format(std::span<const float> stopTimes, std::span<const std::string> words,
+                                   std::span<const std::optional<Span>> spoken) {
+    const auto ms = [](float t) { return std::round(static_cast<double>(t) * 1000.0) / 1000.0; };
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < stopTimes.size(); ++i) {
         nlohmann::ordered_json w;
-        w["data_start"] = std::round(static_cast<double>(stopTimes[i]) * 1000.0) / 1000.0;
+        w["data_start"] = ms(stopTimes[i]);
         if (i < words.size()) w["word"] = words[i];
+        if (i < spoken.size() && spoken[i]) {
+            w["spokenStart"] = ms(spoken[i]->start);
+            w["spokenEnd"] = ms(spoken[i]->end);
+        }
         list.push_back(std::move(w));
     }
     nlohmann::ordered_json speech;

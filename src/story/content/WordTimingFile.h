@@ -4,7 +4,9 @@
 // All data_start values of all elements, in file order, are the page's stop times, one per
 // word of the page text (split on the space character): word i stays highlighted until
 // stop time i, when the highlight moves on to word i + 1. Other members are ignored; an
-// absent "words" gives no words, an absent "data_start" gives 0.
+// absent "words" gives no words, an absent "data_start" gives 0. The narration tool also
+// writes, for people and tests, each word ("word") and when it is heard ("spokenStart",
+// "spokenEnd", seconds); the game does not read them.
 
 #include <optional>
 #include <span>
@@ -20,9 +22,16 @@ public:
     // not JSON or its top level is not an array.
     static std::optional<std::vector<float>> Parse(std::string_view json, std::string* error = nullptr);
 
-    // One element holding every word, one word per line: {"data_start": t, "word": w}
-    // ("word" is for people reading the file). Times are rounded to milliseconds.
-    static std::string Format(std::span<const float> stopTimes, std::span<const std::string> words);
+    // When a word is heard, seconds from the clip's start.
+    struct Span {
+        float start, end;
+    };
+
+    // One element holding every word, one word per line: {"data_start": t, "word": w,
+    // "spokenStart": a, "spokenEnd": b} (the last two only for the words given a span).
+    // Times are rounded to milliseconds.
+    static std::string Format(std::span<const float> stopTimes, std::span<const std::string> words,
+                              std::span<const std::optional<Span>> spoken = {});
 
     // The page text's words as the read-along splits them: at every space, empty pieces kept.
     static std::vector<std::string> SplitWords(std::string_view pageText);
