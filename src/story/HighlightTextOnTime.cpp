@@ -111,6 +111,8 @@ void HighlightTextOnTime::OnEnabled() {
 
     currentSentanceNo = 0;
     setActive(nextButton, true);
+    // No step back from the start of the first page, whatever the mode.
+    setActive(prevButton, StoryEffectsContext::pageNO() != 0);
 
     if (StoryEffectsContext::vocalEnabled()) {
         setActive(nextButton, false);

@@ -292,4 +292,22 @@ TEST_F(ReadAlongTest, ATimingFileThatCannotBeReadLeavesNoStopTimes) {
     EXPECT_EQ(RedWord(), "One");  // the words still move on, 0.3 s each
 }
 
+TEST_F(ReadAlongTest, ThePreviousArrowIsHiddenOnTheFirstChunkOfTheFirstPageInEveryMode) {
+    Page("thirteen", &english, nullptr);
+    text->sentancesCount = {6, 6, 1};
+    pageNO = 0;
+    voice = false;
+    Open();
+    text->NextText();  // the second chunk: previous shown
+    ASSERT_TRUE(prev->activeSelf());
+    pageObject->setActive(false);  // home
+    voice = true;
+    Open();
+    EXPECT_FALSE(prev->activeSelf());
+    pageObject->setActive(false);
+    pageNO = 1;  // a later page goes back to the one before from its start
+    Open();
+    EXPECT_TRUE(prev->activeSelf());
+}
+
 }  // namespace
