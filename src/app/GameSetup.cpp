@@ -1,9 +1,11 @@
 #include "app/GameSetup.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +46,40 @@ public:
 std::string_view Unqualified(std::string_view name) {
     const std::size_t colons = name.rfind("::");
     return colons == std::string_view::npos ? name : name.substr(colons + 2);
+}
+
+// A mini-game's counter on the state line, under the name of the game's field: `read`
+// gives its value (a number, or an array for tallyCount), or null while the game is not in
+// the scene.
+struct GameCounter {
+    const char* key;
+    std::function<nlohmann::json()> read;
+};
+
+// The mini-games' counters: eatenCnt, destroyCnt and tallyCount of the gobble session,
+// marblesEatenCount (marbles placed) of the plate game. Each game adds its lines here as
+// it is built, reading its single instance, e.g.
+//   {"eatenCnt", [] { return nlohmann::json(Games::GobbleSession::eatenCnt); }},
+const std::vector<GameCounter>& GameCounters() {
+    static const std::vector<GameCounter> counters;
+    return counters;
+}
+
+// Where the story stands, by the story manager's field names: storyNO, pageNO and
+// collectedMarble (the names collected so far, null while the list is absent); then the
+// mini-games' counters. Nothing without a story manager.
+void AddStoryState(nlohmann::json& state) {
+    const auto* manager = Utils::ManagerFactory::Get<StoryManager::StoryManager>();
+    if (!manager) return;
+    state["storyNO"] = manager->storyNO;
+    state["pageNO"] = manager->pageNO;
+    nlohmann::json collected = nullptr;
+    if (manager->collectedMarbles) {
+        collected = nlohmann::json::array();
+        for (const std::string& name : manager->collectedMarbles->names()) collected.push_back(name);
+    }
+    state["collectedMarble"] = std::move(collected);
+    for (const GameCounter& counter : GameCounters()) state[counter.key] = counter.read();
 }
 
 }  // namespace
@@ -99,6 +135,7 @@ void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& eng
         nlohmann::json urls = nlohmann::json::array();
         for (const std::string& url : platform::UrlOpener::of(engine).requests()) urls.push_back(url);
         state["openedUrls"] = urls;
+        AddStoryState(state);
     });
 }
 

@@ -26,8 +26,9 @@ void StartGame(platform::Engine& engine);
 const ContentSet* GameContent(const platform::Engine& engine);
 
 // `stack`: the panel classes of the navigation stack, bottom first, space-separated
-// (empty when the stack is); the `state` query's sound settings, language, audio sources
-// and opened addresses.
+// (empty when the stack is); the `state` query's sound settings, language, audio sources,
+// opened addresses, and where the story stands (storyNO, pageNO, collectedMarble and the
+// mini-games' counters).
 void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& engine);
 
 }  // namespace Nomvale
