@@ -18,10 +18,39 @@ fs::path SaveSystem::FilePath() {
     return fs::path(engine->dataFolder().string() + kFileName);
 }
 
+namespace {
+
+// Moves `file` aside when it is there but cannot be read; false (and why) when it cannot be.
+bool KeepUnreadable(const fs::path& file, std::string& why) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) return true;
+    std::string reason;
+    if (SaveSystem::ReadFile(file, &reason)) return true;
+    const fs::path kept = SaveSystem::UnreadableCopy(file);
+    fs::rename(file, kept, ec);
+    if (ec) {
+        why = "the unreadable file (" + reason + ") cannot be moved aside to " + kept.string() + ": " + ec.message();
+        return false;
+    }
+    platform::Log::Warning("Collection file could not be read (" + reason + "); kept as " + kept.string() +
+                           " before saving the collection in memory");
+    return true;
+}
+
+}  // namespace
+
+fs::path SaveSystem::UnreadableCopy(const fs::path& file) { return fs::path(file.string() + kUnreadableSuffix); }
+
 void SaveSystem::SaveDataToFile(const SaveData& data) {
     const fs::path file = FilePath();
-    std::string why = "no data folder (no engine)";
-    if (file.empty() || !WriteFile(data, file, &why))
+    if (file.empty()) {
+        platform::Log::Error("Collection not saved: no data folder (no engine)");
+        return;
+    }
+    std::string why;
+    if (!KeepUnreadable(file, why))
+        platform::Log::Error("Collection not saved, the file in place is left as it is: " + why);
+    else if (!WriteFile(data, file, &why))
         platform::Log::Error("Collection not saved, the previous file is kept: " + why);
 }
 

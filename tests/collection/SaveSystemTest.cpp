@@ -1,6 +1,7 @@
 // The save file in the engine's data folder: round trips, first launch, unreadable files
-// that leave the collection alone, failed writes that keep the previous file, and the
-// merge that keeps names collected since the last save.
+// that leave the collection alone and are kept aside when a save replaces them, failed
+// writes that keep the previous file, and the merge that keeps names collected since the
+// last save.
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "collection/SaveFileFormat.h"
 #include "collection/SaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/core/Clock.h"
@@ -22,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Nomvale::SaveSystem::CollectedMarbleList;
+using Nomvale::SaveSystem::SaveFileFormat;
 using Nomvale::SaveSystem::SaveSystem;
 using platform::Log;
 using platform::LogLevel;
@@ -103,6 +106,46 @@ TEST_F(SaveSystemTest, AnUnreadableFileGivesNothingAndAWarning) {
     Log::ClearCaptured();
     EXPECT_FALSE(SaveSystem::LoadData()) << "a folder in its place";
     EXPECT_TRUE(Log::Contains("Collection file not loaded", LogLevel::Warning));
+}
+
+TEST_F(SaveSystemTest, ASaveKeepsAnUnreadableFileAsideInOneCopy) {
+    const std::string five =
+        SaveFileFormat::Write(SaveData{CollectedMarbleList{"apple", "kiwi", "milk", "rice", "pear"}});
+    std::string flipped = five;
+    flipped[30] = static_cast<char>(flipped[30] ^ 0x04);
+    const fs::path kept = file.string() + ".unreadable";
+    EXPECT_EQ(SaveSystem::UnreadableCopy(file), kept);
+    const SaveData session{CollectedMarbleList{"broccoli"}};
+    const struct {
+        const char* what;
+        std::string bytes;
+    } files[] = {{"one flipped bit", flipped}, {"one extra byte at the end", five + '\0'}, {"empty", ""}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        Log::ClearCaptured();
+        put(file, f.bytes);
+        EXPECT_FALSE(SaveSystem::LoadData());
+        SaveSystem::SaveDataToFile(session);
+        EXPECT_EQ(SaveSystem::LoadData(), session);
+        EXPECT_EQ(contents(kept), f.bytes) << "the latest unreadable file is the one kept";
+        EXPECT_TRUE(Log::Contains("Collection file could not be read", LogLevel::Warning));
+        EXPECT_TRUE(Log::Contains("kept as " + kept.string(), LogLevel::Warning));
+    }
+
+    // A readable file is simply replaced; the kept copy stays as it was.
+    Log::ClearCaptured();
+    SaveSystem::SaveDataToFile(SaveData{CollectedMarbleList{"broccoli", "kiwi"}});
+    EXPECT_EQ(contents(kept), "");
+    EXPECT_FALSE(Log::Contains("Collection file could not be read", LogLevel::Warning));
+
+    // A file in place that cannot be moved aside is not overwritten.
+    fs::remove(kept);
+    fs::create_directories(kept / "busy");
+    put(file, flipped);
+    Log::ClearCaptured();
+    SaveSystem::SaveDataToFile(session);
+    EXPECT_TRUE(Log::Contains("Collection not saved, the file in place is left as it is", LogLevel::Error));
+    EXPECT_EQ(contents(file), flipped);
 }
 
 TEST_F(SaveSystemTest, AFailedSaveIsLoggedAndKeepsThePreviousFile) {

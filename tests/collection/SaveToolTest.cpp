@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "collection/SaveSystem.h"
+
 namespace NomvaleTest {
 namespace {
 
 namespace fs = std::filesystem;
+using Nomvale::SaveSystem::SaveSystem;
 
 struct ToolRun {
     int status;
@@ -62,6 +65,29 @@ TEST(SaveTool, DumpsWritesAndAppends) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("not a collection save file"), std::string::npos) << r.err;
     EXPECT_EQ(run("dump '" + file + "'", dir).out, "pear\nsweet potato\n") << "a refused input writes nothing";
+
+    // Files the game cannot read: dump says what is wrong and what can be recovered.
+    std::ifstream fourIn(data + "four.no", std::ios::binary);
+    const std::string four((std::istreambuf_iterator<char>(fourIn)), {});
+    std::ofstream(dir / "extra.no", std::ios::binary) << four << '\n';
+    r = run("dump '" + (dir / "extra.no").string() + "'", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("bytes after the end of the stream"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("its first " + std::to_string(four.size()) + " bytes are a whole collection record"),
+              std::string::npos)
+        << r.err;
+    const auto names = SaveSystem::ReadFile(data + "four.no");
+    ASSERT_TRUE(names && names->collectedMarble);
+    for (const std::string& name : names->collectedMarble->names())
+        EXPECT_NE(r.err.find("  " + name + "\n"), std::string::npos) << name;
+    std::string flipped = four;
+    flipped[0] = static_cast<char>(flipped[0] ^ 0x01);
+    std::ofstream(dir / "flipped.no", std::ios::binary) << flipped;
+    r = run("dump '" + (dir / "flipped.no").string() + "'", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not a serialized stream at byte 0"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no whole collection record can be recovered"), std::string::npos) << r.err;
 
     EXPECT_EQ(run("frobnicate", dir).status, 2);
     EXPECT_EQ(run("--help", dir).status, 0);

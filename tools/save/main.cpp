@@ -1,17 +1,22 @@
 // nomvale-save: reads and writes collection save files (MarbleData.no) for parents and
 // support. See usage() below.
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "collection/SaveData.h"
+#include "collection/SaveFileFormat.h"
 #include "collection/SaveSystem.h"
 
 namespace {
 
 using Nomvale::SaveSystem::CollectedMarbleList;
+using Nomvale::SaveSystem::SaveFileFormat;
 using Nomvale::SaveSystem::SaveSystem;
 
 constexpr int kBadUsage = 2;
@@ -24,7 +29,9 @@ void usage(std::ostream& out) {
            "\n"
            "Reads and writes the game's collection save file (MarbleData.no in the data folder).\n"
            "  dump    prints the collected marble names, one per line, or \"null\" for a file\n"
-           "          that holds no list\n"
+           "          that holds no list; for a file the game cannot read (such as the\n"
+           "          MarbleData.no.unreadable it keeps aside), says what is wrong with it and\n"
+           "          which names can still be recovered from it\n"
            "  write   writes FILE with these names (an empty list without names)\n"
            "  append  reads IN, adds the names it does not hold yet, writes OUT (may be IN)\n"
            "Names are MarbleInfo names, exact and case-sensitive; a name is kept once.\n"
@@ -48,6 +55,37 @@ bool load(const std::string& file, SaveData& data) {
     return true;
 }
 
+// Says why the game cannot read `file` and, when a whole collection record lies at its
+// start (bytes added after it), the names it holds.
+int explain(const std::string& file, const std::string& why) {
+    std::cerr << "nomvale-save: the game cannot read " << why << "\n";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > SaveSystem::kMaxFileBytes)
+        return kFailed;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return kFailed;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A record ends with its end-of-stream byte: try every prefix that ends with one.
+    for (std::size_t end = bytes.find('\x0B'); end != std::string::npos; end = bytes.find('\x0B', end + 1)) {
+        const std::optional<SaveData> data = SaveFileFormat::Read(std::string_view(bytes).substr(0, end + 1));
+        if (!data) continue;
+        const std::size_t extra = bytes.size() - end - 1;
+        std::cerr << "nomvale-save: its first " << end + 1 << " bytes are a whole collection record, followed by "
+                  << extra << (extra == 1 ? " byte that does" : " bytes that do")
+                  << " not belong to it; the record holds ";
+        if (!data->collectedMarble) {
+            std::cerr << "no list (null)\n";
+        } else {
+            std::cerr << data->collectedMarble->size() << " name(s):\n";
+            for (const std::string& name : data->collectedMarble->names()) std::cerr << "  " << name << '\n';
+            std::cerr << "nomvale-save: `nomvale-save write FILE NAME...` makes a readable file of them\n";
+        }
+        return kFailed;
+    }
+    std::cerr << "nomvale-save: no whole collection record can be recovered from it\n";
+    return kFailed;
+}
+
 int save(const SaveData& data, const std::string& file) {
     std::string why;
     if (!SaveSystem::WriteFile(data, file, &why)) return fail("cannot write " + file + ": " + why);
@@ -69,8 +107,10 @@ int main(int argc, char** argv) {
     }
     const std::string_view command = args.empty() ? std::string_view{} : std::string_view{args[0]};
     if (command == "dump" && args.size() == 2) {
-        SaveData data;
-        if (!load(args[1], data)) return kFailed;
+        std::string why;
+        const std::optional<SaveData> loaded = SaveSystem::ReadFile(args[1], &why);
+        if (!loaded) return explain(args[1], why);
+        const SaveData& data = *loaded;
         if (!data.collectedMarble) {
             std::cout << "null\n";
         } else {
