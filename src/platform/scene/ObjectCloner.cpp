@@ -46,7 +46,7 @@ GameObject& ObjectCloner::clone(const GameObject& original, GameObject& parent) 
         copies[i] = &c;
     }
 
-    std::vector<std::string> errors;
+    std::vector<FileProblem> problems;
     std::vector<PendingRef> refs;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const GameObject* src = sources[i];
@@ -68,7 +68,10 @@ GameObject& ObjectCloner::clone(const GameObject& original, GameObject& parent) 
             JsonFieldWriter writer(encode);
             comp->visitFields(writer);
             const json fields = writer.result();
-            JsonFieldReader reader(fields, dst.name(), &scene.engine().assets(), errors, refs);
+            DataReader copy({}, problems);
+            copy.setObject(dst.name());
+            JsonFieldReader reader(fields, std::string(target->typeName()), copy,
+                                   FieldReadRules{.assets = &scene.engine().assets()}, &refs);
             target->visitFields(reader);
             target->setEnabled(comp->enabled());
             if (made) dst.attachComponent(std::move(made));
@@ -82,7 +85,7 @@ GameObject& ObjectCloner::clone(const GameObject& original, GameObject& parent) 
             t = outside.at(r.value["&"].get<std::size_t>());
         if (t) r.slot->assign(t);
     }
-    for (const std::string& e : errors) Log::Error("Copying " + original.path() + ": " + e);
+    for (const FileProblem& p : problems) Log::Error("Copying " + original.path() + ": " + p.toString());
     // The Scene activates the copy once the caller has placed it.
     if (scene.suspended_ > 0) --scene.suspended_;
     return *copies[0];

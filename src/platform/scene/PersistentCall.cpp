@@ -11,6 +11,10 @@ namespace platform {
 void PersistentCall::visitFields(FieldVisitor& v) {
     v("target", target);
     v("method", method);
+    // Methods are registered at start-up, before scenes load: a misspelt one is a problem
+    // of the file, like an unknown field.
+    if (FieldCheck* c = v.checks(); c && !method.empty() && !CallableMethods::find(method))
+        c->problem("method", "no method \"" + method + "\" can be called");
     v("argument", argument);
 }
 

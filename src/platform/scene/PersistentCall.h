@@ -3,8 +3,9 @@
 // optional object argument, e.g. { "target": "Canvas/Showcase/speaker", "method":
 // "AudioSource.Play" }. Scene files use lists of them for events that authors wire up
 // (a button's click, an age gate's verification). Methods are made callable by name once
-// at start-up with CallableMethods::add; an unknown method or a target without that
-// component is an error line when invoked, never a crash. "GameObject.Activate" and
+// at start-up with CallableMethods::add; an unknown method is a problem of the scene file
+// when it loads, and an unknown method or a target without that component is an error line
+// when invoked, never a crash. "GameObject.Activate" and
 // "GameObject.Deactivate" switch the target object itself.
 
 #include <functional>

@@ -8,17 +8,24 @@
 //       v("type", type);                  // an enum with EnumNames<MarbleType>
 //   }
 //
-// Scene loading, validation, template copies and the automation driver all walk that one
-// declaration with different visitors. Supported field types: bool, int, float,
-// std::string, Vec2, Vec3, Color, enums (with EnumNames), Ref<T> to objects or
-// components, const Sprite*/AudioClip*/TextAsset*, std::vector of any of these, and
-// structs that have a visitFields(FieldVisitor&) member.
+// Scene loading, record loading and writing, template copies and the automation driver all
+// walk that one declaration with different visitors. Supported field types: bool, int,
+// float, std::string, Vec2, Vec3, Color, enums (with EnumNames), Ref<T> to objects or
+// components, const Sprite*/AudioClip*/TextAsset*, std::vector of any of these, structs
+// that have a visitFields(FieldVisitor&) member, and T* to such a struct kept in a file of
+// its own (a link, followed by the loader that owns the target).
+//
+// Records that must be complete mark the fields content may leave out:
+//   v.optional("textAssetFr", textAssetFr);
+// and check what they have read through checks(), which only readers provide:
+//   if (FieldCheck* c = v.checks(); c && c->strict() && pages.size() != 5) c->problem("pages", "...");
 
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/assets/AudioClip.h"
@@ -30,18 +37,9 @@
 #include "platform/localization/LocalizedString.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/serialize/EnumNames.h"
 
 namespace platform {
-
-struct EnumEntry {
-    std::string_view name;
-    int value;
-};
-
-// Specialise for every enum used as a field:
-//   template <> struct EnumNames<MarbleType> { static constexpr EnumEntry entries[] = {{"Green", 0}, ...}; };
-template <class E>
-struct EnumNames;
 
 // A reference field seen through the visitor.
 class RefSlot {
@@ -65,6 +63,27 @@ public:
     virtual AssetKind kind() const = 0;
     virtual std::string path() const = 0;  // "" when empty
     virtual void set(const void* asset) = 0;
+};
+
+// A pointer to a record of its own file (see above).
+class LinkSlot {
+public:
+    virtual ~LinkSlot() = default;
+    virtual const std::type_info& type() const = 0;
+    virtual void* target() const = 0;
+    virtual void set(void* record) = 0;
+};
+
+// What a reader offers to the fields it reads, for checks beyond their types.
+class FieldCheck {
+public:
+    virtual ~FieldCheck() = default;
+    // Reports a problem with the field `name` of the struct being read.
+    virtual void problem(std::string_view name, std::string message) = 0;
+    // True when fields not declared optional must be given (complete content).
+    virtual bool strict() const = 0;
+    // Problems reported so far by this reader.
+    virtual std::size_t problemCount() const = 0;
 };
 
 class StructSlot {
@@ -97,9 +116,27 @@ public:
     virtual void visitAsset(std::string_view name, AssetSlot& slot) = 0;
     virtual void visitStruct(std::string_view name, StructSlot& slot) = 0;
     virtual void visitList(std::string_view name, ListSlot& slot) = 0;
+    // Formats without links ignore them.
+    virtual void visitLink(std::string_view, LinkSlot&) {}
+    // Readers return their checks; other visitors none.
+    virtual FieldCheck* checks() { return nullptr; }
 
     template <class T>
     void operator()(std::string_view name, T& value);
+    // A field that content may leave out (null or absent), even where fields are required.
+    template <class T>
+    void optional(std::string_view name, T& value) {
+        nextOptional_ = true;
+        (*this)(name, value);
+    }
+
+protected:
+    // Whether the field being visited was declared optional (valid on entry to visitX).
+    bool fieldIsOptional() const { return optional_; }
+
+private:
+    bool nextOptional_ = false;
+    bool optional_ = false;
 };
 
 namespace field_detail {
@@ -172,6 +209,18 @@ private:
 };
 
 template <class T>
+class LinkSlotOf final : public LinkSlot {
+public:
+    explicit LinkSlotOf(T*& p) : p_(p) {}
+    const std::type_info& type() const override { return typeid(T); }
+    void* target() const override { return p_; }
+    void set(void* record) override { p_ = static_cast<T*>(record); }
+
+private:
+    T*& p_;
+};
+
+template <class T>
 class StructSlotOf final : public StructSlot {
 public:
     explicit StructSlotOf(T& t) : t_(t) {}
@@ -207,6 +256,8 @@ struct LocalizedStringFields {
 template <class T>
 void FieldVisitor::operator()(std::string_view name, T& value) {
     using namespace field_detail;
+    optional_ = nextOptional_;
+    nextOptional_ = false;
     if constexpr (std::is_same_v<T, bool>) {
         visitBool(name, value);
     } else if constexpr (std::is_same_v<T, int>) {
@@ -247,6 +298,9 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
     } else if constexpr (Visitable<T>) {
         StructSlotOf<T> slot(value);
         visitStruct(name, slot);
+    } else if constexpr (std::is_pointer_v<T> && Visitable<std::remove_pointer_t<T>>) {
+        LinkSlotOf<std::remove_pointer_t<T>> slot(value);
+        visitLink(name, slot);
     } else {
         static_assert(sizeof(T) == 0, "this field type cannot be visited");
     }

@@ -10,8 +10,8 @@
 // References are object paths: "A/B/C" from the scene root, "./B/C" from the root object
 // of the current file or template, "." for that root, "template:Name" for a template. A
 // component-typed field takes the first component of its type on that object.
-// Every problem is reported as "file: object/path: Component.field: what"; loading goes
-// on to find them all, and the caller refuses to start when there are any.
+// Every problem is a FileProblem, shown as "file: object/path: Component.field: what";
+// loading goes on to find them all, and the caller refuses to start when there are any.
 
 #include <filesystem>
 #include <string>
@@ -38,17 +38,22 @@ public:
     // Loads a parsed document; `label` names it in messages.
     bool loadDocument(const nlohmann::json& document, const std::string& label);
 
-    const std::vector<std::string>& errors() const { return errors_; }
+    const std::vector<FileProblem>& problems() const { return problems_; }
+    // The problems as text, one line each.
+    std::vector<std::string> errors() const { return problemLines(problems_); }
 
 private:
-    GameObject* buildObject(const nlohmann::json& node, GameObject& parent, GameObject* base, const std::string& label,
+    GameObject* buildObject(const nlohmann::json& node, GameObject& parent, GameObject* base, DataReader& reader,
                             int depth);
+    GameObject* include(const nlohmann::json& file, GameObject& parent, DataReader& from, int depth);
+    void readComponents(const nlohmann::json& list, GameObject& o, GameObject* base, DataReader& reader);
+    void readFields(Component& c, const nlohmann::json& fields, GameObject* base, DataReader& reader);
     void resolveRefs();
 
     Scene& scene_;
     AssetStore& assets_;
     const ComponentRegistry& registry_;
-    std::vector<std::string> errors_;
+    std::vector<FileProblem> problems_;
     std::vector<PendingRef> refs_;
 };
 

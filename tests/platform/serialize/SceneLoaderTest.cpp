@@ -3,6 +3,7 @@
 
 #include "platform/EngineFixture.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PersistentCall.h"
 #include "platform/serialize/FieldVisitor.h"
 #include "platform/serialize/SceneLoader.h"
 
@@ -103,6 +104,27 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileTheObjectAndTheField) {
     EXPECT_TRUE(has("scenes/test.json: Canvas/HomeScreen: Screen.playButton: no object \"Canvas/Nowhere\""));
     EXPECT_TRUE(has("scenes/test.json: Canvas/HomeScreen: unknown component type \"Wobbler\""));
     EXPECT_EQ(errors.size(), 6u) << ::testing::PrintToString(errors);
+}
+
+// Typos anywhere in a file (document, object, component, nested struct, call method) are
+// found in one load, each with its place.
+TEST_F(SceneLoaderTest, MisspeltNamesAreReportedWhereTheyAre) {
+    struct Caller : Behaviour {
+        std::string_view typeName() const override { return "Caller"; }
+        void visitFields(FieldVisitor& v) override { v("calls", calls); }
+        std::vector<PersistentCall> calls;
+    };
+    ComponentRegistry::global().add<Caller>("Caller");
+    CallableMethods::add("Caller.Ring", [](Component&, GameObject*) {});
+    EXPECT_FALSE(load(R"({"objects": [{"name": "Box", "actve": false, "components": [
+        {"type": "Caller", "calls": [{"target": ".", "method": "Caller.Ring"}, {"target": ".", "method": "Caller.Rnig"}]},
+        {"type": "Screen", "entries": [{"name": "apple", "colur": "Red"}]}]}], "tmplates": []})"));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "scenes/test.json: tmplates: unknown field",
+                          "scenes/test.json: Box: actve: unknown field",
+                          "scenes/test.json: Box: Caller.calls[1].method: no method \"Caller.Rnig\" can be called",
+                          "scenes/test.json: Box: Screen.entries[0].colur: unknown field",
+                      }));
 }
 
 TEST_F(SceneLoaderTest, MissingAssetsAreReportedWithTheirPath) {
