@@ -110,11 +110,10 @@ TEST_F(SceneLoaderTest, ErrorsNameTheFileTheObjectAndTheField) {
 // found in one load, each with its place.
 TEST_F(SceneLoaderTest, MisspeltNamesAreReportedWhereTheyAre) {
     struct Caller : Behaviour {
-        std::string_view typeName() const override { return "Caller"; }
         void visitFields(FieldVisitor& v) override { v("calls", calls); }
         std::vector<PersistentCall> calls;
     };
-    ComponentRegistry::global().add<Caller>("Caller");
+    ComponentRegistry::global().add<Caller>();
     CallableMethods::add("Caller.Ring", [](Component&, GameObject*) {});
     EXPECT_FALSE(load(R"({"objects": [{"name": "Box", "actve": false, "components": [
         {"type": "Caller", "calls": [{"target": ".", "method": "Caller.Ring"}, {"target": ".", "method": "Caller.Rnig"}]},
