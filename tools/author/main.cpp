@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -278,6 +279,38 @@ int cmdImportSchedules(Args& a) {
     return writeAll(*set, a.content);
 }
 
+// The author's corrections (records/FindVocals.json) applied to the records, and to the
+// schedule texts the content build imports them from, so that a rebuild keeps them.
+int cmdCorrect(Args& a) {
+    const int status = runFindVocals(a, {true, false, false, {}});
+    if (status != 0) return status;
+    std::map<std::string, std::string> sources;  // label -> corrected text
+    for (const IncorrectData& d : readIncorrectData(a.content)) {
+        if (d.correctString.empty() || d.s < 0 || d.p < 0) continue;
+        const std::string label = "stories/schedules/" + Author::Records::StoryId(d.s) + ".txt";
+        if (!sources.count(label)) {
+            if (!fs::exists(a.content / label)) {
+                std::cout << "warning: " << label << " does not exist; the correction of " << d.inCorrectString
+                          << " is in the records only\n";
+                continue;
+            }
+            sources[label] = readFile(a.content / label);
+        }
+        try {
+            sources[label] =
+                ScheduleTextFile::EditPage(sources[label], static_cast<std::size_t>(d.p), [&d](std::string_view page) {
+                    return FindVocals::ReplaceScheduleName(page, d.inCorrectString, d.correctString);
+                });
+        } catch (const std::runtime_error& e) {
+            std::cout << "warning: " << label << ": " << e.what() << "; the correction of " << d.inCorrectString
+                      << " is in the records only\n";
+        }
+    }
+    for (const auto& [label, text] : sources)
+        if (JsonLayout::WriteIfChanged((a.content / label).string(), text)) std::cout << "wrote " << label << "\n";
+    return 0;
+}
+
 int cmdSetSchedules(Args& a) {
     platform::AssetStore store(a.content);
     std::optional<ContentSet> set = loadForAuthoring(store);
@@ -435,10 +468,9 @@ std::vector<Command> commands() {
          cmdSortMarbles},
         {"correct", "correct",
          "CorrectData: applies the correctString entries of records/FindVocals.json, renaming the marble "
-         "in its page schedule and its entry in the page text.",
-         [](Args& a) {
-             return runFindVocals(a, {true, false, false, {}});
-         }},
+         "in its page schedule and its entry in the page text, and the entry in stories/schedules/story<N>.txt, "
+         "so that the content build (import-schedules) keeps the correction.",
+         cmdCorrect},
         {"assign", "assign",
          "AssingData + SetMarbleData: finds each scheduled marble's voice clip, marble picture and food "
          "icon by name, then rebuilds every page's marbleAssets; lists names without a picture.",

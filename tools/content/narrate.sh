@@ -5,7 +5,8 @@
 #   content/audio/timing/<id>.json      word timings of the story pages
 #   content/records/                    the records, pointed at those files and at the art, and
 #                                       filled with the marbles of the schedules in content/stories/schedules/
-# Needs the art (content/art/) and sounds (content/audio/music, sfx) made by the steps before it.
+# The records are made by records.sh. Needs the art (content/art/) and sounds
+# (content/audio/music, sfx) made by the steps before it.
 # Regenerating unchanged content rewrites nothing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -20,9 +21,4 @@ cmake --build --preset default --target nomvale-author >/dev/null
 author() { build/default/nomvale-author --content "$root/content" "$@"; }
 
 author narrate-lines      # clips and page timings
-author records            # every record field to the files the conventions name
-author import-schedules   # stories/schedules/story<N>.txt -> records/schedules/story<N>.json
-author set-schedules      # page texts -> marbles by colour
-author assign             # marble clips and pictures -> marbleAssets of every page
-author check-marbles      # records/FindVocals.json: what is still missing
-author check              # the game's own load, plus timings, strings and catalogue
+bash "$here/records.sh" "$root/content" "$root/build/default/nomvale-author"

@@ -83,6 +83,32 @@ TEST(ScheduleTextFile, ReadsColoursAndPages) {
     EXPECT_EQ(file.strs, (Names{"broccoli x1  banana x1\ncarrot x1", "", "pear x1"}));
 }
 
+TEST(ScheduleTextFile, EditsOnePageAndKeepsTheRestAsWritten) {
+    using Nomvale::ScheduleTextFile;
+    const std::string text =
+        "# Colours: Green Red Yellow Blue Silver Purple\r\n# Page 1\negg x1  pear x1\r\n# Page 2\negg x1\n"
+        "# a note about egg\nfriedegg x1  egg x1\n";
+    const auto rename = [](std::string_view page) {
+        std::string out(page);
+        for (std::size_t at = out.find("egg x"); at != std::string::npos; at = out.find("egg x", at + 5))
+            if (at == 0 || out[at - 1] == ' ' || out[at - 1] == '\n') out.replace(at, 3, "ham");
+        return out;
+    };
+    const std::string edited = ScheduleTextFile::EditPage(text, 1, rename);
+    EXPECT_EQ(edited,
+              "# Colours: Green Red Yellow Blue Silver Purple\r\n# Page 1\negg x1  pear x1\r\n# Page 2\nham x1\n"
+              "# a note about egg\nfriedegg x1  ham x1\n");
+    // What the build imports from the edited file is the edit of the page text it read.
+    EXPECT_EQ(ScheduleTextFile::Parse(edited).strs[1], rename(ScheduleTextFile::Parse(text).strs[1]));
+    EXPECT_EQ(ScheduleTextFile::EditPage(text, 0, rename),
+              "# Colours: Green Red Yellow Blue Silver Purple\r\n# Page 1\nham x1  pear x1\r\n# Page 2\negg x1\n"
+              "# a note about egg\nfriedegg x1  egg x1\n")
+        << "line ends kept";
+    EXPECT_THROW(ScheduleTextFile::EditPage(text, 2, rename), std::runtime_error);
+    EXPECT_THROW(ScheduleTextFile::EditPage(text, 1, [](std::string_view) { return std::string("one line"); }),
+                 std::runtime_error);
+}
+
 TEST(ScheduleTextFile, NamesTheLineAtFault) {
     for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
              {"# Colours: Green Pink\n# Page 1\n", "line 1: unknown colour \"Pink\""},
