@@ -207,7 +207,9 @@ void ScrollRect::setNormalizedPosition(int axis, float value) {
     if (hidden <= 0) return;
     Vec2 delta;
     at(delta, axis) = at(vb.min(), axis) - value * hidden - at(cb.min(), axis);
+    if (std::abs(at(delta, axis)) <= 0.01f) return;
     c->setAnchoredPosition(c->anchoredPosition() + viewToAnchored(delta));
+    at(velocity_, axis) = 0;  // placed: a fling on this axis ends here
 }
 
 void ScrollRect::OnPointerDrag(const PointerEvent& e) {

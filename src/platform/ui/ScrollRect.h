@@ -14,6 +14,7 @@
 // axis: 0 shows the left or bottom end of the content, 1 the right or top end. Scroll
 // bars show it and, when one is moved or its value set, move the content, while this
 // component is enabled (a disabled scroll view neither drags nor follows its bars).
+// Setting the normalized position (directly or through a bar) ends a fling on that axis.
 // Content smaller than the view stays pinned at the side its pivot names.
 //
 // Events: onValueChanged(normalized position) in any frame the content moved or it or

@@ -96,6 +96,14 @@ TEST_F(ScrollRectTest, SetVelocityFlings) {
     const float stopped = x();
     frames(5);
     EXPECT_FLOAT_EQ(x(), stopped);
+
+    // Placing the content by its normalized position ends a fling there.
+    scroll->setVelocity({-1550, 0});
+    frames(1);
+    scroll->setHorizontalNormalizedPosition(0.5f);
+    EXPECT_EQ(scroll->velocity().x, 0);
+    frames(5);
+    EXPECT_FLOAT_EQ(x(), -1300);
 }
 
 // Content pulled 100 pixels past its left end, by movement type: where it is while held
