@@ -11,6 +11,7 @@
 
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
+#include "games/GamesComponents.h"
 #include "platform/Engine.h"
 #include "platform/EngineSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -91,6 +92,7 @@ bool InstallGame(platform::Engine& engine, std::string& error) {
     RegisterStoryComponents();
     RegisterCarouselComponents();
     RegisterEffectsComponents();
+    RegisterGamesComponents();
     try {
         engine.addSystem(std::make_unique<ContentHolder>(ContentLoader::Load(engine.assets())));
     } catch (const ContentError& e) {

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the mini-games' components for scene files; call once before a scene that
+// holds them is loaded.
+
+namespace Nomvale {
+
+void RegisterGamesComponents();
+
+}  // namespace Nomvale
