@@ -20,7 +20,9 @@ const char* CommandLine::usage() {
            "  --fresh             start with no saved settings or collection in the data folder\n"
            "  --size WxH          window (or headless surface) size in pixels (default 1280x720)\n"
            "  --fullscreen        start fullscreen\n"
-           "  --scene FILE        scene file under the content folder (default scenes/game.json)\n"
+           "  --scene NAME|FILE   a named scene (game, showcase, the demos) or a FILE.json under the\n"
+           "                      content folder (default scenes/game.json)\n"
+           "  --scene list        the named scenes, then quit\n"
            "  --content DIR       content folder\n"
            "  --frames N          run N frames, then quit (benchmarks; headless default: 1)\n"
            "  --help              this text\n";

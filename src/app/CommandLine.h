@@ -1,6 +1,6 @@
 #pragma once
 // The game binary's command line: `nomvale [--headless] [--script FILE|-] [--seed N]
-// [--data-dir DIR] [--fresh] [--size WxH] [--fullscreen] [--scene FILE] [--frames N]`.
+// [--data-dir DIR] [--fresh] [--size WxH] [--fullscreen] [--scene NAME|FILE|list] [--frames N]`.
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +18,7 @@ struct CommandLine {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    std::string scene = "scenes/game.json";
+    std::string scene = "scenes/game.json";  // a scene name, a FILE.json, or "list" (SceneCatalogue.h)
     std::string contentDir;
     int frames = -1;  // headless without a script: frames to run (-1: until quit)
     bool help = false;

@@ -6,13 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <SDL.h>
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "app/SceneCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/automation/AutomationDriver.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -39,6 +42,19 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::cout << Nomvale::CommandLine::usage();
         return 0;
+    }
+
+    const std::filesystem::path contentRoot =
+        cl.contentDir.empty() ? platform::AssetStore::defaultContentRoot() : std::filesystem::path(cl.contentDir);
+    const Nomvale::SceneCatalogue scenes(contentRoot);
+    if (cl.scene == "list") {
+        for (const auto& entry : scenes.entries()) std::cout << entry.name << "  " << entry.file.string() << "\n";
+        return 0;
+    }
+    const std::optional<std::filesystem::path> sceneFile = scenes.resolve(cl.scene, error);
+    if (!sceneFile) {
+        std::cerr << "nomvale: " << error << "\n";
+        return 2;
     }
 
     platform::EngineOptions options;
@@ -70,7 +86,7 @@ int main(int argc, char** argv) {
     }
 
     platform::SceneLoader loader(engine.scene(), engine.assets(), platform::ComponentRegistry::global());
-    if (!loader.load(cl.scene)) {
+    if (!loader.load(*sceneFile)) {
         std::cerr << "nomvale: the scene cannot be loaded:\n";
         for (const std::string& e : loader.errors()) std::cerr << "  " << e << "\n";
         return 2;
