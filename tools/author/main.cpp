@@ -65,7 +65,7 @@ std::string readFile(const fs::path& file) {
 }
 
 void printProblems(const std::vector<ContentProblem>& problems) {
-    for (const ContentProblem& p : problems) std::cout << p.ToString() << "\n";
+    for (const ContentProblem& p : problems) std::cout << p.toString() << "\n";
 }
 
 // Loads the records for authoring; nullopt (problems printed) when anything is broken.

@@ -33,7 +33,8 @@ public:
 
 private:
     void problem(std::string_view file, std::string field, std::string message) {
-        problems_.push_back({ContentLoader::Label(file), std::move(field), std::move(message)});
+        problems_.push_back(
+            {.file = ContentLoader::Label(file), .field = std::move(field), .message = std::move(message)});
     }
 
     // The table of that name, read once; nullptr when unreadable (the reason in `error`).

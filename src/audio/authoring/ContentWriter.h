@@ -1,6 +1,7 @@
 #pragma once
 // Writes content records back to their files under content/ in the layout ContentLoader
-// reads (see JsonLayout for the formatting), for the authoring tools. Asset references are
+// reads, driven by the same field declarations (RecordFields.cpp; JsonLayout does the
+// formatting), for the authoring tools. Asset references are
 // written as the paths the assets were loaded from; a null reference is written as null.
 // Files whose text would not change are left alone.
 

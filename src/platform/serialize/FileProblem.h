@@ -12,11 +12,11 @@
 namespace platform {
 
 struct FileProblem {
-    std::string file;
+    std::string file = {};
     int line = 0;
-    std::string object;
-    std::string field;
-    std::string message;
+    std::string object = {};
+    std::string field = {};
+    std::string message = {};
 
     std::string toString() const;
 };

@@ -9,6 +9,10 @@
 #include "platform/core/Random.h"
 #include "story/content/MarbleType.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 class BalancedMealSoundData {
@@ -29,6 +33,9 @@ public:
     // The food-group clip of a colour; Silver (no group clip) gets GetRandomCorrectVO().
     const platform::AudioClip* GetCorrectVoFoodGroup(MarbleType type,
                                                      platform::Random& random = platform::Random::shared()) const;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

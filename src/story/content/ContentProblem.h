@@ -2,21 +2,18 @@
 // One thing wrong with the content, located by file (as shown to people, e.g.
 // "content/records/StorySoundObject.json") and field path (e.g.
 // "storyWiseData[2].GameSounds[1].marbleAssets"); the field is empty for whole-file
-// problems. ContentError carries every problem found by one load.
+// problems. The same FileProblem every data-file reader reports. ContentError carries
+// every problem found by one load.
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/serialize/FileProblem.h"
+
 namespace Nomvale {
 
-struct ContentProblem {
-    std::string file;
-    std::string field;
-    std::string message;
-
-    std::string ToString() const { return file + ": " + (field.empty() ? "" : field + ": ") + message; }
-};
+using ContentProblem = platform::FileProblem;
 
 class ContentError : public std::runtime_error {
 public:
@@ -27,9 +24,7 @@ public:
 
     // All problems, one per line.
     static std::string Describe(const std::vector<ContentProblem>& problems) {
-        std::string text;
-        for (const ContentProblem& p : problems) text += (text.empty() ? "" : "\n") + p.ToString();
-        return text;
+        return platform::describeProblems(problems);
     }
 
 private:

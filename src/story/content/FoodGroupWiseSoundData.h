@@ -4,11 +4,18 @@
 
 #include "platform/assets/AudioClip.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct FoodGroupWiseSoundData {
     const platform::AudioClip* intro = nullptr;
     const platform::AudioClip* extra = nullptr;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

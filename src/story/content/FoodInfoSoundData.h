@@ -8,11 +8,18 @@
 #include "platform/assets/AudioClip.h"
 #include "story/content/FoodGroupWiseSoundData.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct FoodInfoSoundData {
     const platform::AudioClip* oneshot = nullptr;
     std::vector<FoodGroupWiseSoundData> foodGroupData;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

@@ -19,6 +19,10 @@
 #include "story/content/MarbleSchedlue.h"
 #include "story/content/MarbleType.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 class GameSoundData {
@@ -45,6 +49,9 @@ public:
     // random order with kCopyCounts copies each, groups in order; never both treats.
     // Needs 18 marbleAssets; with fewer it logs an error and returns an empty list.
     std::vector<int> GiveRandomIndexes(platform::Random& random = platform::Random::shared()) const;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

@@ -7,6 +7,10 @@
 
 #include "platform/assets/AudioClip.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct GobbleSessionSoundData {
@@ -14,6 +18,9 @@ struct GobbleSessionSoundData {
     const platform::AudioClip* tapAway = nullptr;
     std::vector<const platform::AudioClip*> countDownTimer;  // five clips: "5" .. "1"
     const platform::AudioClip* nextArrowClip = nullptr;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

@@ -8,6 +8,10 @@
 #include "platform/assets/Sprite.h"
 #include "story/content/MarbleInfo.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct MarbleAsset {
@@ -17,6 +21,9 @@ struct MarbleAsset {
     MarbleInfo marbleInfo;
 
     bool operator==(const MarbleAsset&) const = default;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

@@ -7,6 +7,10 @@
 
 #include "story/content/MarbleType.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct MarbleInfo {
@@ -14,6 +18,9 @@ struct MarbleInfo {
     std::string name;
 
     bool operator==(const MarbleInfo&) const = default;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

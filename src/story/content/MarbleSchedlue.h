@@ -6,12 +6,19 @@
 
 #include "story/content/MarbleInfo.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct MarbleSchedlue {
     std::vector<MarbleInfo> marbles;
 
     bool operator==(const MarbleSchedlue&) const = default;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

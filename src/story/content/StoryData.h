@@ -11,6 +11,10 @@
 #include "platform/localization/LocalizedString.h"
 #include "story/content/StoryPageObject.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct StoryData {
@@ -19,6 +23,9 @@ struct StoryData {
     const platform::Sprite* storyBG = nullptr;
     std::vector<StoryPageObject> storyPages;
     const platform::AudioClip* storyTitleVO = nullptr;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

@@ -7,10 +7,17 @@
 
 #include "story/content/StoryData.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct StoryDataObject {
     std::vector<StoryData> stories;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

@@ -14,6 +14,10 @@
 #include "story/content/MarbleSchedlue.h"
 #include "story/content/MarbleType.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 class StoryMarbleSchedule {
@@ -34,6 +38,9 @@ public:
     // Steps 1-4 of the schedule grammar: removes the phrase "1 of each food marble", turns
     // every x and X into "_", removes digits, line feeds, tabs and all other whitespace.
     static std::string CleanScheduleText(std::string_view text);
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 
 private:
     std::vector<std::string> marblesSplited;

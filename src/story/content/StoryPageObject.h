@@ -6,6 +6,10 @@
 #include "platform/assets/TextAsset.h"
 #include "platform/localization/LocalizedString.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct StoryPageObject {
@@ -15,6 +19,9 @@ struct StoryPageObject {
 
     // The timing file for French: textAssetFr, or textAsset when there is none.
     const platform::TextAsset* frenchTimings() const { return textAssetFr ? textAssetFr : textAsset; }
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

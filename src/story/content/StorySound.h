@@ -6,10 +6,17 @@
 
 #include "platform/assets/AudioClip.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct StorySound {
     std::vector<const platform::AudioClip*> storyPageClip;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

@@ -10,6 +10,10 @@
 #include "platform/assets/AudioClip.h"
 #include "story/content/StorySound.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct StorySoundData {
@@ -23,6 +27,9 @@ struct StorySoundData {
     const platform::AudioClip* storyBg = nullptr;
     const platform::AudioClip* musicBg = nullptr;
     const platform::AudioClip* BeepStorySelection = nullptr;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

@@ -7,10 +7,17 @@
 
 #include "story/content/StoryWiseSoundData.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct StorySoundObject {
     std::vector<StoryWiseSoundData> storyWiseData;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

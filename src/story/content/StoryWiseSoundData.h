@@ -14,6 +14,10 @@
 #include "story/content/GobbleSessionSoundData.h"
 #include "story/content/StoryMarbleSchedule.h"
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct StoryWiseSoundData {
@@ -24,6 +28,9 @@ struct StoryWiseSoundData {
     BalancedMealSoundData balancedMealSoundData;
     std::vector<const platform::AudioClip*> clips;
     const platform::AudioClip* thankYouPage = nullptr;
+
+    // The record's fields, as content files hold them (RecordFields.cpp).
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

@@ -12,7 +12,7 @@ std::vector<std::string> check(const ContentFixture& f) {
     f.Write();
     platform::AssetStore store(f.root);
     std::vector<std::string> lines;
-    for (const Nomvale::ContentProblem& p : Nomvale::ContentCheck::Run(store)) lines.push_back(p.ToString());
+    for (const Nomvale::ContentProblem& p : Nomvale::ContentCheck::Run(store)) lines.push_back(p.toString());
     return lines;
 }
 

@@ -20,7 +20,7 @@ std::vector<std::string> problemsOf(const ContentFixture& f, ContentUse use = Co
     std::vector<ContentProblem> problems;
     ContentLoader::Load(store, use, problems);
     std::vector<std::string> lines;
-    for (const ContentProblem& p : problems) lines.push_back(p.ToString());
+    for (const ContentProblem& p : problems) lines.push_back(p.toString());
     return lines;
 }
 
@@ -138,10 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "content/records/StoryDataObject.json: stories[0].storyTitle.table: empty"},
         BrokenCase{"misspelt field", [](ContentFixture& f) { f.soundData["watter"] = nullptr; },
                    "content/records/StorySoundData.json: watter: unknown field"},
-        BrokenCase{"unknown colour",
-                   [](ContentFixture& f) { f.page(0, 1)["marbleAssets"][3]["marbleInfo"]["type"] = "Pink"; },
-                   "content/records/StorySoundObject.json: "
-                   "storyWiseData[0].GameSounds[1].marbleAssets[3].marbleInfo.type: expected a marble colour ..."},
+        BrokenCase{
+            "unknown colour", [](ContentFixture& f) { f.page(0, 1)["marbleAssets"][3]["marbleInfo"]["type"] = "Pink"; },
+            "content/records/StorySoundObject.json: "
+            "storyWiseData[0].GameSounds[1].marbleAssets[3].marbleInfo.type: expected one of Green, Yellow, Red, "
+            "Blue, Purple, Silver"},
         BrokenCase{"colour group broken",
                    [](ContentFixture& f) { f.page(2, 0)["marbleAssets"][4]["marbleInfo"]["type"] = "Green"; },
                    "content/records/StorySoundObject.json: storyWiseData[2].GameSounds[0].marbleAssets[4]: colour "
@@ -160,7 +161,7 @@ TEST(ContentLoader, ReportsUnreadableRecordFiles) {
         ASSERT_EQ(e.problems().size(), 2u) << e.what();
         EXPECT_EQ(e.problems()[0].file, "content/records/FoodInfoSoundData.json");
         EXPECT_NE(e.problems()[0].message.find("not valid JSON"), std::string::npos);
-        EXPECT_EQ(e.problems()[1].ToString(), "content/records/StorySoundData.json: missing file");
+        EXPECT_EQ(e.problems()[1].toString(), "content/records/StorySoundData.json: missing file");
         EXPECT_NE(std::string(e.what()).find("StorySoundData.json: missing file"), std::string::npos);
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/authoring/ContentCheck.h"
+#include "audio/authoring/ContentWriter.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/localization/StringTable.h"
 #include "story/content/ContentConventions.h"
@@ -19,6 +20,17 @@ TEST(ShippedContent, HasNothingMissing) {
     platform::AssetStore store(kContent);
     const std::vector<Nomvale::ContentProblem> problems = Nomvale::ContentCheck::Run(store);
     EXPECT_TRUE(problems.empty()) << Nomvale::ContentError::Describe(problems);
+}
+
+// The record declarations read and write the shipped files byte for byte.
+TEST(ShippedContent, RecordsWriteBackUnchanged) {
+    platform::AssetStore store(kContent);
+    const Nomvale::ContentSet content = Nomvale::ContentLoader::Load(store, Nomvale::ContentUse::Authoring);
+    const std::filesystem::path copy = std::filesystem::path(NOMVALE_BINARY_DIR) / "shipped-records";
+    std::filesystem::remove_all(copy);
+    std::filesystem::create_directories(copy);
+    std::filesystem::copy(kContent / "records", copy / "records", std::filesystem::copy_options::recursive);
+    EXPECT_EQ(Nomvale::ContentWriter::Write(content, copy), std::vector<std::string>{});
 }
 
 TEST(ShippedContent, EveryPageHasOneStopTimePerWordWithinItsNarration) {
