@@ -12,6 +12,7 @@
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
 #include "games/GamesComponents.h"
+#include "games/GobbleSessionState.h"
 #include "platform/Engine.h"
 #include "platform/EngineSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -139,6 +140,7 @@ void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& eng
         state["openedUrls"] = urls;
         AddStoryState(state);
     });
+    driver.addStateProvider(Games::DescribeGobbleSession);
 }
 
 }  // namespace Nomvale

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the mini-games' components for scene files; call once before a scene that
-// holds them is loaded.
+// Registers the mini-games' components for scene files (GobbleSession, Marble, LIneMaker);
+// call once before a scene that holds them is loaded.
 
 namespace Nomvale {
 

@@ -1,6 +1,6 @@
 // Interface pictures: round buttons (svg/ui/button_round.svg in the colours and with the
 // icons of svg/ui/buttons.json), number-pad keys, panel, counter badge, check mark, hint
-// hand and spinner, written to content/art/ui/.
+// hand, spinner and the gobble tally bar, written to content/art/ui/.
 'use strict';
 const path = require('path');
 const L = require('./lib');
@@ -34,7 +34,7 @@ L.optimise(L.renderSvg(key.replace('<!-- ICON -->', ''), out('key')));
 L.optimise(L.renderSvg(key.replace('<!-- ICON -->',
   `<g transform="translate(-16 -20)">${iconBody('backspace')}</g>`), out('key_backspace')));
 
-for (const name of ['panel', 'badge', 'check', 'hand_pointer', 'spinner']) {
+for (const name of ['panel', 'badge', 'check', 'hand_pointer', 'spinner', 'tally_bar']) {
   L.optimise(L.renderSvg(L.svgFile(`ui/${name}.svg`), out(name)));
 }
 
