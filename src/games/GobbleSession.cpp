@@ -40,7 +40,7 @@ constexpr float kSpawnPopSeconds = 0.4f;
 constexpr float kRippleSeconds = 2;
 constexpr float kStarDelay = 1;
 constexpr float kStarInterval = 0.5f;
-constexpr int kTwoStarsFrom = 6;   // eaten marbles for a second star
+constexpr int kTwoStarsFrom = 6;  // eaten marbles for a second star
 constexpr int kThreeStarsAbove = 10;
 constexpr float kStarTilt = 20;  // degrees
 constexpr platform::Vec3 kStarPositions[] = {{0, 0.9f, 0}, {-1.5f, 0.25f, 0}, {1.5f, 0.25f, 0}};
@@ -72,7 +72,8 @@ const GameSoundData* PageData(int storyNO, int pageNO) {
 
 bool LanguageCanBeVoiced() {
     const Localization::LocalizationService* service = Localization::LocalizationService::Get();
-    return service ? service->LanguageCanBeVoiced() : StoryEffectsContext::language() == Localization::Language::English;
+    return service ? service->LanguageCanBeVoiced()
+                   : StoryEffectsContext::language() == Localization::Language::English;
 }
 
 struct TallyGroup {
@@ -388,10 +389,7 @@ platform::Routine GobbleSession::GenerateStars() {
         platform::GameObject* original = star.get();
         platform::Transform* parent = parentMarble.get();
         if (!original || !parent) return;
-        gameObject()
-            .scene()
-            .instantiate(*original, &parent->gameObject(), kStarPositions[which], tilt)
-            .setActive(true);
+        gameObject().scene().instantiate(*original, &parent->gameObject(), kStarPositions[which], tilt).setActive(true);
     };
     place(0, 0);
     co_await platform::WaitForSeconds(kStarInterval);

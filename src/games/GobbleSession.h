@@ -76,7 +76,8 @@ public:
     std::vector<std::string> tags{"one", "two", "three", "four"};
     platform::Ref<platform::GameObject> countDown;
     std::vector<int> tallyCount = std::vector<int>(kTallyCount, 0);
-    std::vector<platform::Ref<platform::Label>> tallyCountText = std::vector<platform::Ref<platform::Label>>(kTallyCount);
+    std::vector<platform::Ref<platform::Label>> tallyCountText =
+        std::vector<platform::Ref<platform::Label>>(kTallyCount);
     std::vector<platform::Ref<platform::Transform>> tallyCountIcon =
         std::vector<platform::Ref<platform::Transform>>(kTallyCount);
     std::vector<platform::Ref<platform::Button>> tallyCountButtons =

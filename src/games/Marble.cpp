@@ -42,7 +42,8 @@ platform::Transform* Marble::picture() const {
 
 void Marble::OnCreated() {
     Behaviour::OnCreated();
-    if (platform::Transform* child = picture()) marbleSprite = child->gameObject().getComponent<platform::SpriteRenderer>();
+    if (platform::Transform* child = picture())
+        marbleSprite = child->gameObject().getComponent<platform::SpriteRenderer>();
 }
 
 void Marble::Start() {
@@ -81,7 +82,10 @@ void Marble::PopInFood() {
                 if (platform::Rigidbody2D* body = m->rigidbody1.get()) body->setSimulated(true);
                 if (platform::SpriteRenderer* sprite = m->marbleSprite.get())
                     sprite->setSortingOrder(kFloatSortingOrder);
-                m->engine().tweens().Scale(m->transform(), kRestingScale, kSettleSeconds).SetEase(platform::Ease::Linear);
+                m->engine()
+                    .tweens()
+                    .Scale(m->transform(), kRestingScale, kSettleSeconds)
+                    .SetEase(platform::Ease::Linear);
             });
     });
     if (platform::Transform* child = picture())
@@ -120,7 +124,8 @@ void Marble::FollowTargetWitouthRotation(platform::Vec3 target, float distanceTo
     const float distance = std::sqrt(toTarget.x * toTarget.x + toTarget.y * toTarget.y + toTarget.z * toTarget.z);
     if (distance <= distanceToStop) return;
     const float scale = distance > kZeroLength ? pull / distance : 0.0f;
-    if (platform::Rigidbody2D* body = rigidbody1.get()) body->AddRelativeForce({toTarget.x * scale, toTarget.y * scale});
+    if (platform::Rigidbody2D* body = rigidbody1.get())
+        body->AddRelativeForce({toTarget.x * scale, toTarget.y * scale});
 }
 
 void Marble::OnCollisionEnter(const platform::Collision2D& collision) {
@@ -131,7 +136,8 @@ void Marble::OnTriggerEnter(platform::Collider2D& other) { OnContact(other.gameO
 
 void Marble::OnContact(const platform::GameObject& other) {
     if (other.compareTag(kIgnoredTag) || isStar) return;
-    if (GobbleSession* session = GobbleSession::inst.get()) session->OnEatMarble(other.tag(), gameObject(), marbleAsset);
+    if (GobbleSession* session = GobbleSession::inst.get())
+        session->OnEatMarble(other.tag(), gameObject(), marbleAsset);
 }
 
 void Marble::SetData(const MarbleAsset& asset) {
