@@ -132,7 +132,8 @@ protected:
         session->burstGrafics = &scene().createObject("burst", &root);
         session->countDown = &scene().createObject("countDown", &root);
         for (int s = 0; s < 4; ++s)
-            session->storyDecor[static_cast<std::size_t>(s)] = &scene().createObject("decor" + std::to_string(s), &root);
+            session->storyDecor[static_cast<std::size_t>(s)] =
+                &scene().createObject("decor" + std::to_string(s), &root);
     }
 
     // Opens the session as the story manager does after page 0 of story 1, and starts play.
@@ -374,6 +375,22 @@ TEST_F(GobbleTest, HomeLeavesTheStory) {
     EXPECT_EQ(Screen(), "selection");
     frames(1);
     EXPECT_TRUE(Children(false).empty());
+}
+
+TEST_F(GobbleTest, ThePullPointsAtTheCentreAndVanishesThere) {
+    platform::GameObject& o = scene().createObject("probe");
+    platform::Rigidbody2D& body = o.addComponent<platform::Rigidbody2D>();
+    Marble& marble = o.addComponent<Marble>();
+    marble.rigidbody1 = &body;
+    const std::pair<platform::Vec3, platform::Vec2> cases[] = {
+        {{3, -4, 0}, {-1.2f, 1.6f}}, {{0, 0, 0}, {0, 0}}, {{0, 0.5f, 0}, {0, -2}}};
+    for (const auto& [at, force] : cases) {
+        o.transform().setPosition(at);
+        body.pending() = {};
+        marble.FixedUpdate();
+        EXPECT_NEAR(body.pending().relativeForce.x, force.x, 1e-5);
+        EXPECT_NEAR(body.pending().relativeForce.y, force.y, 1e-5);
+    }
 }
 
 }  // namespace
