@@ -12,7 +12,7 @@
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
 #include "games/GamesComponents.h"
-#include "games/GobbleSessionState.h"
+#include "games/GobbleSession.h"
 #include "platform/Engine.h"
 #include "platform/EngineSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -58,12 +58,38 @@ struct GameCounter {
     std::function<nlohmann::json()> read;
 };
 
-// The mini-games' counters: eatenCnt, destroyCnt and tallyCount of the gobble session,
-// marblesEatenCount (marbles placed) of the plate game. Each game adds its lines here as
-// it is built, reading its single instance, e.g.
-//   {"eatenCnt", [] { return nlohmann::json(Games::GobbleSession::eatenCnt); }},
+// The names of a list of marbles.
+nlohmann::json MarbleNames(const std::vector<MarbleAsset>& marbles) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const MarbleAsset& m : marbles) names.push_back(m.marbleInfo.name);
+    return names;
+}
+
+// A value of the gobble session, or null while there is none.
+template <class Read>
+GameCounter Gobble(const char* key, Read read) {
+    return {key, [read] {
+                const Games::GobbleSession* session = Games::GobbleSession::inst.get();
+                return session ? nlohmann::json(read(*session)) : nlohmann::json(nullptr);
+            }};
+}
+
+// The mini-games' counters: of the gobble session eatenCnt, destroyCnt, tallyCount (per
+// MarbleType), the marbles eaten (gobbledMarbles) and still to come (gobbleGameData) by
+// name, the stars shown, whether the next arrow pulses (nextIcon) and which hippos may
+// eat (canEat); marblesEatenCount (marbles placed) of the plate game.
 const std::vector<GameCounter>& GameCounters() {
-    static const std::vector<GameCounter> counters;
+    using Games::GobbleSession;
+    static const std::vector<GameCounter> counters = {
+        Gobble("eatenCnt", [](const GobbleSession&) { return GobbleSession::eatenCnt; }),
+        Gobble("destroyCnt", [](const GobbleSession&) { return GobbleSession::destroyCnt; }),
+        Gobble("tallyCount", [](const GobbleSession& s) { return s.tallyCount; }),
+        Gobble("gobbledMarbles", [](const GobbleSession& s) { return MarbleNames(s.gobbledMarbles.marbleAssets); }),
+        Gobble("gobbleGameData", [](const GobbleSession& s) { return MarbleNames(s.gobbleGameData.marbleAssets); }),
+        Gobble("stars", [](const GobbleSession& s) { return s.StarsShown(); }),
+        Gobble("nextIcon", [](const GobbleSession& s) { return s.IsOver(); }),
+        Gobble("canEat", [](const GobbleSession& s) { return s.canEat; }),
+    };
     return counters;
 }
 
@@ -140,7 +166,6 @@ void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& eng
         state["openedUrls"] = urls;
         AddStoryState(state);
     });
-    driver.addStateProvider(Games::DescribeGobbleSession);
 }
 
 }  // namespace Nomvale

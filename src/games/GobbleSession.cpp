@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "games/Marble.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Label.h"
@@ -177,6 +178,9 @@ void GobbleSession::OnDisabled() {
     if (UI::Story::PulsingEffect* arrow = nextIcon.get()) arrow->setEnabled(false);
     SetActive(burstGrafics, false);
     StopAllRoutines();
+    // The pond's splashes and crunches end with it (a button's click is played after).
+    if (SoundManager* sound = SoundManager::inst.get())
+        if (platform::AudioSource* sfx = sound->sfxSource.get()) sfx->Stop();
 }
 
 void GobbleSession::OnDestroyed() {
@@ -304,9 +308,12 @@ void GobbleSession::OnNextButton() {
 }
 
 void GobbleSession::OnHomeButton() {
-    if (SoundManager* sound = SoundManager::inst.get()) sound->StopStorySound();
-    if (StoryManager::StoryManager* manager = StoryManager::StoryManager::instance.get()) manager->CloseAllStory();
-    gameObject().setActive(false);
+    // The story manager's one way out: stops the narration, back to the story selection,
+    // and closes this session (as the back key does).
+    if (StoryManager::StoryManager* manager = StoryManager::StoryManager::instance.get())
+        manager->LeaveStory();
+    else
+        gameObject().setActive(false);
 }
 
 void GobbleSession::GetRandomSprite(Games::Marble& marble) {

@@ -105,7 +105,6 @@ public:
     // The spoken name of a food group (the category table screen's shared clips), or nullptr.
     static std::function<const platform::AudioClip*(MarbleCategory)> foodGroupNameClip;
 
-    std::string_view typeName() const override { return "GobbleSession"; }
     void visitFields(platform::FieldVisitor& v) override;
     void OnCreated() override;
     void OnEnabled() override;

@@ -48,7 +48,6 @@ public:
     float finalScale = 1;
     bool isStar = false;
 
-    std::string_view typeName() const override { return "Marble"; }
     void visitFields(platform::FieldVisitor& v) override;
     void OnCreated() override;
     void Start() override;

@@ -73,7 +73,7 @@ protected:
         for (int s = 0; s < 4; ++s)
             for (int p = 0; p < 5; ++p)
                 if (At(PagePath(s, p)).activeSelf()) on.push_back(PagePath(s, p));
-        for (const char* game : {"Canvas/Games/GobbleSession", "Canvas/Games/MyPlateLearning"})
+        for (const char* game : {"GobbleSession", "Canvas/Games/MyPlateLearning"})
             if (At(game).activeSelf()) on.push_back(game);
         return on;
     }
@@ -115,6 +115,11 @@ protected:
         ASSERT_TRUE(Stack().ends_with("StorySelectionScreen"));
         Tap("Canvas/StorySelectionScreen/joinTableScrlrect/Row/cardsForTable2/storyTitleButton");
     }
+    // Start, and next at once: the plate game.
+    void LeaveTheGobbleSession() {
+        Tap("GobbleSession/Interface/StartButton");
+        Tap("GobbleSession/Interface/nextButton");
+    }
     void OpenStory2() {
         PressStory2Card();
         seconds(2.5);
@@ -152,14 +157,14 @@ TEST_F(StoryExitTest, BackAtAnyMomentLeavesNothingOfTheStoryBehind) {
          [&] {
              OpenStory2();
              Manager().NextStory();
-             Tap("Canvas/Games/GobbleSession/nextButton");
+             LeaveTheGobbleSession();
          },
          "StorySelectionScreen"},
         {"page 1 after the games",
          [&] {
              OpenStory2();
              Manager().NextStory();
-             Tap("Canvas/Games/GobbleSession/nextButton");
+             LeaveTheGobbleSession();
              Tap("Canvas/Games/MyPlateLearning/nextButton");
          },
          "StorySelectionScreen"},
