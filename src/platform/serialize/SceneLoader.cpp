@@ -60,6 +60,7 @@ GameObject* SceneLoader::buildObject(const json& node, GameObject& parent, GameO
         return nullptr;
     }
     if (const auto inc = node.find("include"); inc != node.end()) return include(*inc, parent, reader, depth);
+    if (node.contains("instance")) return instance(node, parent, base, reader, depth);
 
     const std::string name = node.value("name", std::string("GameObject"));
     GameObject& o = scene_.createObject(name, &parent, node.value("rect", false));
@@ -79,6 +80,84 @@ GameObject* SceneLoader::buildObject(const json& node, GameObject& parent, GameO
     bool active = true;
     if (reader.read(node, "", "active", active)) o.setActive(active);
     return &o;
+}
+
+const json* SceneLoader::templateFile(const std::string& file, DataReader& from) {
+    if (const auto it = templateFiles_.find(file); it != templateFiles_.end()) return &it->second;
+    DataReader reader(file, problems_);
+    std::optional<json> doc = reader.readJson(assets_.resolve(file));
+    if (!doc) {
+        problems_.back().message += " (the template of " + from.file() + ": " + from.object() + ")";
+        return nullptr;
+    }
+    if (!doc->is_object() || doc->contains("include") || doc->contains("instance") || doc->contains("objects")) {
+        from.problem("instance", file + ": a template file holds one object");
+        return nullptr;
+    }
+    return &templateFiles_.emplace(file, std::move(*doc)).first->second;
+}
+
+GameObject* SceneLoader::instance(const json& node, GameObject& parent, GameObject* base, DataReader& reader,
+                                  int depth) {
+    const std::string name = node.value("name", std::string());
+    reader.setObject(parent.path().empty() ? name : parent.path() + "/" + name);
+    reader.unknownFields(node, "", {"instance", "name", "active", "tag", "overrides"});
+    std::string file;
+    if (!reader.read(node, "", "instance", file)) return nullptr;
+    const json* original = templateFile(file, reader);
+    if (!original) return nullptr;
+    // The root takes the instance's name, activity and tag; the template's own references
+    // ("./x") start at the instance root.
+    json root = *original;
+    for (const char* key : {"name", "active", "tag"})
+        if (const json* v = DataReader::member(node, key)) root[key] = *v;
+    DataReader templateReader(file, problems_);
+    GameObject* o = buildObject(root, parent, nullptr, templateReader, depth + 1);
+    if (!o) return nullptr;
+    reader.setObject(o->path());
+    const json* overrides = DataReader::member(node, "overrides");
+    if (!overrides) return o;
+    if (!overrides->is_object()) {
+        reader.problem("overrides", "expected an object of \"path/Component.field\": value");
+        return o;
+    }
+    // Overrides are read over the built copy, as a second layer; references in them start
+    // at the root of the file that holds the instance.
+    for (const auto& [key, value] : overrides->items()) {
+        const std::string at = "overrides[\"" + key + "\"]";
+        const std::size_t slash = key.rfind('/');
+        const std::string path = slash == std::string::npos ? std::string() : key.substr(0, slash);
+        const std::string target = slash == std::string::npos ? key : key.substr(slash + 1);
+        const std::size_t dot = target.find('.');
+        const std::string type = target.substr(0, dot);
+        const std::string field = dot == std::string::npos ? std::string() : target.substr(dot + 1);
+        if (type.empty() || field.empty() || field.find('.') != std::string::npos) {
+            reader.problem(at, "expected \"path/Component.field\"");
+            continue;
+        }
+        GameObject* object = path.empty() ? o : o->find(path);
+        if (!object) {
+            reader.problem(at, "no object \"" + path + "\" in " + file);
+            continue;
+        }
+        Component* component = nullptr;
+        if (type == "transform")
+            component = &object->transform();
+        else
+            for (const auto& c : object->components())
+                if (c->typeName() == type) {
+                    component = c.get();
+                    break;
+                }
+        if (!component) {
+            reader.problem(at, "no " + type + " on \"" + object->path() + "\"");
+            continue;
+        }
+        reader.setObject(object->path());
+        readFields(*component, json{{field, value}}, base ? base : o, reader);
+        reader.setObject(o->path());
+    }
+    return o;
 }
 
 void SceneLoader::readComponents(const json& list, GameObject& o, GameObject* base, DataReader& reader) {

@@ -6,7 +6,13 @@
 //     "transform": { <Transform or RectTransform fields> },
 //     "components": [ { "type": "HomeScreen", <fields>... } ],
 //     "children": [ <object>... ] }
-// or { "include": "scenes/home.json" }, whose file holds one <object> (a screen, say).
+// or { "include": "scenes/home.json" }, whose file holds one <object> (a screen, say),
+// or an instance of a template file (one <object>, under templates/):
+//   { "instance": "templates/AgeGateKey.json", "name": "key3", "active": true, "tag": "",
+//     "overrides": { "transform.anchoredPosition": [436, -300], "digit/Label.text": "3" } }
+// Each override key is "[object path in the template/]Component.field" ("transform" for
+// the transform); its value is read over the built copy like that field in a component,
+// so struct members it leaves out keep the template's values.
 // References are object paths: "A/B/C" from the scene root, "./B/C" from the root object
 // of the current file or template, "." for that root, "template:Name" for a template. A
 // component-typed field takes the first component of its type on that object.
@@ -14,6 +20,7 @@
 // loading goes on to find them all, and the caller refuses to start when there are any.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +53,9 @@ private:
     GameObject* buildObject(const nlohmann::json& node, GameObject& parent, GameObject* base, DataReader& reader,
                             int depth);
     GameObject* include(const nlohmann::json& file, GameObject& parent, DataReader& from, int depth);
+    GameObject* instance(const nlohmann::json& node, GameObject& parent, GameObject* base, DataReader& reader,
+                         int depth);
+    const nlohmann::json* templateFile(const std::string& file, DataReader& from);
     void readComponents(const nlohmann::json& list, GameObject& o, GameObject* base, DataReader& reader);
     void readFields(Component& c, const nlohmann::json& fields, GameObject* base, DataReader& reader);
     void resolveRefs();
@@ -55,6 +65,7 @@ private:
     const ComponentRegistry& registry_;
     std::vector<FileProblem> problems_;
     std::vector<PendingRef> refs_;
+    std::map<std::string, nlohmann::json> templateFiles_;
 };
 
 }  // namespace platform

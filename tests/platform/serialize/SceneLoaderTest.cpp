@@ -1,9 +1,14 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/EngineFixture.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PersistentCall.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/serialize/FieldVisitor.h"
 #include "platform/serialize/SceneLoader.h"
 
@@ -136,6 +141,89 @@ TEST_F(SceneLoaderTest, MissingAssetsAreReportedWithTheirPath) {
         load(R"({"objects": [{"name": "Sound", "components": [{"type": "WithClip", "clip": "audio/none.ogg"}]}]})"));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Sound: WithClip.clip: missing sound file"), std::string::npos) << errors[0];
+}
+
+// Template instances: a content folder of their own holds the template files.
+struct InstanceTest : SceneLoaderTest {
+    void SetUp() override {
+        SceneLoaderTest::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("nomvale-instances-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "templates");
+        std::ofstream(folder / "templates/Key.json") << R"({"name": "key", "rect": true,
+            "components": [{"type": "Screen", "playButton": "./label", "speed": 3, "tint": "#FF0000",
+                            "entries": [{"name": "apple", "colour": "Red"}]}],
+            "children": [{"name": "label", "rect": true}, {"name": "icon", "active": false}]})";
+        std::ofstream(folder / "templates/Scene.json") << R"({"objects": []})";
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        SceneLoaderTest::TearDown();
+    }
+    bool loadHere(const char* text) {
+        AssetStore assets(folder);
+        SceneLoader loader(scene(), assets, ComponentRegistry::global());
+        const bool ok = loader.loadDocument(json::parse(text), "scenes/keys.json");
+        errors = loader.errors();
+        return ok;
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(InstanceTest, InstancesCopyTheTemplateWithTheirOverrides) {
+    ASSERT_TRUE(loadHere(R"({"objects": [{"name": "Pad", "rect": true, "children": [
+        {"instance": "templates/Key.json", "name": "key1"},
+        {"instance": "templates/Key.json", "name": "key2", "active": false,
+         "overrides": {"Screen.speed": 5, "Screen.buttons": ["./key1", "./key2/icon"], "transform.sizeDelta": [7, 8],
+                       "icon/transform.position": [1, 2]}}]}]})"))
+        << ::testing::PrintToString(errors);
+    GameObject* pad = scene().find("Pad");
+    ASSERT_NE(pad, nullptr);
+    ASSERT_EQ(pad->childCount(), 2u);
+    GameObject* key1 = pad->findChild("key1");
+    GameObject* key2 = pad->findChild("key2");
+    ASSERT_TRUE(key1 && key2);
+    EXPECT_TRUE(key1->activeSelf());
+    EXPECT_FALSE(key2->activeSelf());
+    Screen* s1 = key1->getComponent<Screen>();
+    Screen* s2 = key2->getComponent<Screen>();
+    ASSERT_TRUE(s1 && s2);
+    // The template's own references stay inside each copy.
+    EXPECT_EQ(s1->playButton.get(), key1->findChild("label"));
+    EXPECT_EQ(s2->playButton.get(), key2->findChild("label"));
+    EXPECT_FLOAT_EQ(s1->speed, 3);
+    EXPECT_FLOAT_EQ(s2->speed, 5);
+    EXPECT_FLOAT_EQ(s2->tint.r, 1);
+    ASSERT_EQ(s2->entries.size(), 1u);
+    EXPECT_EQ(s2->entries[0].colour, Colour::Red);
+    // References in overrides start at the root of the file that holds the instance.
+    ASSERT_EQ(s2->buttons.size(), 2u);
+    EXPECT_EQ(s2->buttons[0].get(), key1);
+    EXPECT_EQ(s2->buttons[1].get(), key2->findChild("icon"));
+    EXPECT_EQ(key2->rectTransform()->sizeDelta(), Vec2(7, 8));
+    EXPECT_EQ(key1->rectTransform()->sizeDelta(), Vec2(100, 100));
+    EXPECT_FLOAT_EQ(key2->findChild("icon")->transform().localPosition().y, 2);
+}
+
+TEST_F(InstanceTest, BadInstancesAreReportedWithTheirPath) {
+    EXPECT_FALSE(loadHere(R"({"objects": [{"name": "Pad", "children": [
+        {"instance": "templates/Kye.json", "name": "a"},
+        {"instance": "templates/Scene.json", "name": "b"},
+        {"instance": "templates/Key.json", "name": "c", "colour": 1, "overrides": {
+            "Screen.sped": 1, "Screen.speed": "fast", "lable/transform.scale": [1, 1], "Button.onClick": 1,
+            "Screen": 2}}]}]})"));
+    auto has = [&](const std::string& text) {
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e == text; });
+    };
+    EXPECT_TRUE(has("templates/Kye.json: missing file (the template of scenes/keys.json: Pad/a)"));
+    EXPECT_TRUE(has("scenes/keys.json: Pad/b: instance: templates/Scene.json: a template file holds one object"));
+    EXPECT_TRUE(has("scenes/keys.json: Pad/c: colour: unknown field"));
+    EXPECT_TRUE(has("scenes/keys.json: Pad/c: Screen.sped: unknown field"));
+    EXPECT_TRUE(has("scenes/keys.json: Pad/c: Screen.speed: expected a number"));
+    EXPECT_TRUE(has(
+        "scenes/keys.json: Pad/c: overrides[\"lable/transform.scale\"]: no object \"lable\" in templates/Key.json"));
+    EXPECT_TRUE(has("scenes/keys.json: Pad/c: overrides[\"Button.onClick\"]: no Button on \"Pad/c\""));
+    EXPECT_TRUE(has("scenes/keys.json: Pad/c: overrides[\"Screen\"]: expected \"path/Component.field\""));
+    EXPECT_EQ(errors.size(), 8u) << ::testing::PrintToString(errors);
 }
 
 }  // namespace
