@@ -112,7 +112,7 @@ void AddStoryState(nlohmann::json& state) {
 
 }  // namespace
 
-bool InstallGame(platform::Engine& engine, std::string& error) {
+void RegisterGameComponents() {
     UI::RegisterShellComponents();
     RegisterAudioComponents();
     RegisterSettingsComponents();
@@ -120,6 +120,10 @@ bool InstallGame(platform::Engine& engine, std::string& error) {
     RegisterCarouselComponents();
     RegisterEffectsComponents();
     RegisterGamesComponents();
+}
+
+bool InstallGame(platform::Engine& engine, std::string& error) {
+    RegisterGameComponents();
     try {
         engine.addSystem(std::make_unique<ContentHolder>(ContentLoader::Load(engine.assets())));
     } catch (const ContentError& e) {

@@ -18,6 +18,9 @@ namespace Nomvale {
 
 struct ContentSet;
 
+// Registers every component class of the game's subsystems for scene files (InstallGame
+// does it first; tools that only read scene files call it alone).
+void RegisterGameComponents();
 // False, with `error` naming every file and field at fault, when the content cannot be
 // used: the game must not start then.
 bool InstallGame(platform::Engine& engine, std::string& error);

@@ -1,5 +1,6 @@
 #include "platform/serialize/JsonLayout.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,19 +45,30 @@ std::string compact(const Json& v) {
     return scalar(v);
 }
 
-bool fitsOnOneLine(const Json& v) {
-    if (v.is_object()) return v.empty() || (!hasArray(v) && compact(v).size() <= kInlineObjectWidth);
-    if (v.is_array()) {
-        if (v.empty()) return true;
-        for (const Json& e : v)
-            if (e.is_object() || e.is_array()) return false;
-        return compact(v).size() <= kInlineListWidth;
-    }
+// Lists of plain values only, however deep.
+bool onlyPlainLists(const Json& v) {
+    if (v.is_array())
+        return std::all_of(v.begin(), v.end(), [](const Json& e) { return !e.is_object() && !e.is_array(); });
+    if (v.is_object())
+        for (const auto& [key, member] : v.items())
+            if (!onlyPlainLists(member)) return false;
     return true;
 }
 
-void write(const Json& v, int indent, std::string& out) {
-    if (fitsOnOneLine(v)) {
+// `column`: where the value starts on its line; `lineWidth` (0: no limit) counts the
+// comma after it too.
+bool fitsOnOneLine(const Json& v, std::size_t column, std::size_t lineWidth) {
+    if (!v.is_object() && !v.is_array()) return true;
+    if (v.empty()) return true;
+    if (!onlyPlainLists(v)) return false;
+    if (v.is_object() && lineWidth == 0 && hasArray(v)) return false;
+    const std::size_t width = compact(v).size();
+    if (lineWidth > 0) return column + width + 1 <= lineWidth;
+    return width <= (v.is_object() ? kInlineObjectWidth : kInlineListWidth);
+}
+
+void write(const Json& v, int indent, std::size_t column, std::size_t lineWidth, std::string& out) {
+    if (fitsOnOneLine(v, column, lineWidth)) {
         out += compact(v);
         return;
     }
@@ -66,8 +78,9 @@ void write(const Json& v, int indent, std::string& out) {
         out += "{\n";
         bool first = true;
         for (const auto& [key, member] : v.items()) {
-            out += (first ? "" : ",\n") + inner + scalar(Json(key)) + ": ";
-            write(member, indent + 2, out);
+            const std::string name = scalar(Json(key)) + ": ";
+            out += (first ? "" : ",\n") + inner + name;
+            write(member, indent + 2, inner.size() + name.size(), lineWidth, out);
             first = false;
         }
         out += "\n" + outer + "}";
@@ -75,7 +88,7 @@ void write(const Json& v, int indent, std::string& out) {
         out += "[\n";
         for (std::size_t i = 0; i < v.size(); ++i) {
             out += (i ? ",\n" : "") + inner;
-            write(v[i], indent + 2, out);
+            write(v[i], indent + 2, inner.size(), lineWidth, out);
         }
         out += "\n" + outer + "]";
     }
@@ -83,9 +96,9 @@ void write(const Json& v, int indent, std::string& out) {
 
 }  // namespace
 
-std::string JsonLayout::Dump(const nlohmann::ordered_json& value) {
+std::string JsonLayout::Dump(const nlohmann::ordered_json& value, std::size_t lineWidth) {
     std::string out;
-    write(value, 0, out);
+    write(value, 0, 0, lineWidth, out);
     return out + "\n";
 }
 
