@@ -72,8 +72,8 @@ nlohmann::ordered_json fieldsOf(platform::Component& c) {
 }
 
 nlohmann::ordered_json dumpObject(platform::GameObject& o) {
-    nlohmann::ordered_json out = {{"name", o.name()}, {"active", o.activeSelf()}, {"tag", o.tag()},
-                                  {"transform", fieldsOf(o.transform())}};
+    nlohmann::ordered_json out = {
+        {"name", o.name()}, {"active", o.activeSelf()}, {"tag", o.tag()}, {"transform", fieldsOf(o.transform())}};
     out["transform"]["type"] = std::string(o.transform().typeName());
     nlohmann::ordered_json components = nlohmann::ordered_json::array();
     for (const auto& c : o.components()) {

@@ -26,10 +26,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/serialize/FileProblem.h"
+
 namespace platform {
 
 class AssetStore;
 class ComponentRegistry;
+class DataReader;
 class GameObject;
 class Scene;
 
@@ -44,20 +47,19 @@ public:
     // it has problems.
     std::optional<std::string> format(const nlohmann::json& document, const std::string& label);
     // Problems of the last format() call.
-    const std::vector<std::string>& errors() const { return errors_; }
+    const std::vector<FileProblem>& problems() const { return problems_; }
+    std::vector<std::string> errors() const;
 
     static constexpr std::size_t kLineWidth = 120;
 
 private:
     struct Found;
-    nlohmann::ordered_json object(const nlohmann::json& node, const std::string& label, const std::string& path,
-                                  int depth);
-    nlohmann::ordered_json instance(const nlohmann::json& node, const std::string& label, const std::string& path,
-                                    int depth);
-    nlohmann::ordered_json component(const nlohmann::json& node, const std::string& where);
-    nlohmann::ordered_json transform(const nlohmann::json& node, bool rect, const std::string& where);
-    const nlohmann::json* templateFile(const std::string& file, const std::string& where);
-    const nlohmann::json* cachedFile(const std::string& file, std::string& error);
+    nlohmann::ordered_json object(const nlohmann::json& node, DataReader& reader, const std::string& parent, int depth);
+    nlohmann::ordered_json instance(const nlohmann::json& node, DataReader& reader, const std::string& parent);
+    nlohmann::ordered_json component(const nlohmann::json& node, DataReader& reader);
+    nlohmann::ordered_json transform(const nlohmann::json& node, bool rect, DataReader& reader);
+    const nlohmann::json* templateFile(const std::string& file, DataReader& from);
+    const nlohmann::json* cachedFile(const std::string& file);
     // The object at `path` ("" for the root) inside a template's JSON.
     std::optional<Found> findInTemplate(const nlohmann::json& root, const std::string& path);
 
@@ -67,7 +69,7 @@ private:
     GameObject* plain_ = nullptr;
     GameObject* rect_ = nullptr;
     std::map<std::string, nlohmann::json> files_;  // template and included files, by path
-    std::vector<std::string> errors_;
+    std::vector<FileProblem> problems_;
 };
 
 }  // namespace platform
