@@ -1,9 +1,8 @@
 #include "platform/localization/StringTable.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
-#include "platform/serialize/CsvReader.h"
+#include "platform/serialize/DataReader.h"
 
 namespace platform {
 namespace {
@@ -12,56 +11,65 @@ std::string fields(std::size_t n) { return std::to_string(n) + (n == 1 ? " field
 
 }  // namespace
 
-StringTable StringTable::parse(std::string name, std::string_view csv, const std::string& file) {
-    std::vector<CsvRecord> records;
-    try {
-        records = CsvReader::readAll(csv);
-    } catch (const CsvError& e) {
-        throw StringTableError(file, e.line(), e.what());
+// The header: "entry" and one locale code per column. False when the rows cannot be read.
+bool StringTable::readHeader(const CsvRecord& header, DataReader& reader) {
+    if (header.fields.front() != "entry") {
+        reader.lineProblem(header.line,
+                           "the header must start with \"entry\", found \"" + header.fields.front() + "\"");
+        return false;
     }
-    if (records.empty())
-        throw StringTableError(file, 1, "the file is empty; the header \"entry,en,fr,key\" is missing");
-
-    StringTable table;
-    table.name_ = std::move(name);
-    const CsvRecord& header = records.front();
-    if (header.fields.front() != "entry")
-        throw StringTableError(file, header.line,
-                               "the header must start with \"entry\", found \"" + header.fields.front() + "\"");
     for (std::size_t c = 1; c < header.fields.size(); ++c) {
         const LocaleIdentifier locale(header.fields[c]);
         if (locale.empty())
-            throw StringTableError(file, header.line, "header column " + std::to_string(c + 1) + " has no locale code");
-        for (const LocaleIdentifier& seen : table.locales_)
-            if (seen == locale)
-                throw StringTableError(file, header.line, "the header repeats the locale \"" + locale.code() + "\"");
-        table.locales_.push_back(locale);
+            reader.lineProblem(header.line, "header column " + std::to_string(c + 1) + " has no locale code");
+        else if (std::find(locales_.begin(), locales_.end(), locale) != locales_.end())
+            reader.lineProblem(header.line, "the header repeats the locale \"" + locale.code() + "\"");
+        locales_.push_back(locale);
     }
+    return reader.problemCount() == 0;
+}
 
-    const std::size_t columns = header.fields.size();
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        CsvRecord& row = records[r];
-        if (row.fields.size() != columns)
-            throw StringTableError(file, row.line,
-                                   "the row has " + fields(row.fields.size()) + "; the header has " + fields(columns));
-        std::string& key = row.fields.front();
-        if (key.empty()) throw StringTableError(file, row.line, "the row has no entry key");
-        if (table.hasEntry(key)) throw StringTableError(file, row.line, "the entry \"" + key + "\" is already defined");
-        table.index_.emplace(key, table.keys_.size());
-        table.keys_.push_back(std::move(key));
-        table.strings_.emplace_back(std::make_move_iterator(row.fields.begin() + 1),
-                                    std::make_move_iterator(row.fields.end()));
+void StringTable::readRow(CsvRecord& row, std::size_t columns, DataReader& reader) {
+    if (row.fields.size() != columns) {
+        reader.lineProblem(row.line,
+                           "the row has " + fields(row.fields.size()) + "; the header has " + fields(columns));
+        return;
     }
+    std::string& key = row.fields.front();
+    if (key.empty()) {
+        reader.lineProblem(row.line, "the row has no entry key");
+        return;
+    }
+    if (hasEntry(key)) {
+        reader.lineProblem(row.line, "the entry \"" + key + "\" is already defined");
+        return;
+    }
+    index_.emplace(key, keys_.size());
+    keys_.push_back(std::move(key));
+    strings_.emplace_back(std::make_move_iterator(row.fields.begin() + 1), std::make_move_iterator(row.fields.end()));
+}
+
+StringTable StringTable::parse(std::string name, std::string_view csv, const std::string& file) {
+    std::vector<FileProblem> problems;
+    DataReader reader(file, problems);
+    StringTable table;
+    table.name_ = std::move(name);
+    std::optional<std::vector<CsvRecord>> records = reader.parseCsv(csv);
+    if (records && records->empty())
+        reader.lineProblem(1, "the file is empty; the header \"entry,en,fr,key\" is missing");
+    if (records && !records->empty() && table.readHeader(records->front(), reader))
+        for (std::size_t r = 1; r < records->size(); ++r)
+            table.readRow((*records)[r], records->front().fields.size(), reader);
+    if (!problems.empty()) throw StringTableError(std::move(problems));
     return table;
 }
 
 StringTable StringTable::read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw StringTableError(file.string(), 0, "the file cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw StringTableError(file.string(), 0, "the file cannot be read");
-    return parse(file.stem().string(), text.str(), file.string());
+    std::vector<FileProblem> problems;
+    DataReader reader(file.string(), problems);
+    const std::optional<std::string> text = reader.readText(file);
+    if (!text) throw StringTableError(std::move(problems));
+    return parse(file.stem().string(), *text, file.string());
 }
 
 const std::string* StringTable::find(std::string_view entryKey, const LocaleIdentifier& locale) const {

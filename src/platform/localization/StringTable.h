@@ -5,9 +5,10 @@
 // ("entry,en,fr,key"), one row per entry. An empty cell means the locale has no string
 // for that entry. Tables are immutable once read.
 //
-// A malformed file is a StringTableError naming the file and the 1-based line: broken CSV
-// quoting or UTF-8, a header that does not start with "entry" or repeats a locale, a row
-// whose field count differs from the header's, an empty or repeated entry key.
+// A malformed file is a StringTableError listing every problem with the file and the
+// 1-based line: broken CSV quoting or UTF-8, a header that does not start with "entry" or
+// repeats a locale, a row whose field count differs from the header's, an empty or
+// repeated entry key.
 
 #include <filesystem>
 #include <map>
@@ -18,20 +19,25 @@
 #include <vector>
 
 #include "platform/localization/Locale.h"
+#include "platform/serialize/FileProblem.h"
 
 namespace platform {
 
+class DataReader;
+struct CsvRecord;
+
 class StringTableError : public std::runtime_error {
 public:
-    // The message reads "<file>:<line>: <what is wrong>".
-    StringTableError(const std::string& file, int line, const std::string& problem)
-        : std::runtime_error(file + ":" + std::to_string(line) + ": " + problem), file_(file), line_(line) {}
-    const std::string& file() const { return file_; }
-    int line() const { return line_; }
+    // The message holds one "<file>:<line>: <what is wrong>" line per problem.
+    explicit StringTableError(std::vector<FileProblem> problems)
+        : std::runtime_error(describeProblems(problems)), problems_(std::move(problems)) {}
+    // The file and line of the first problem.
+    const std::string& file() const { return problems_.front().file; }
+    int line() const { return problems_.front().line; }
+    const std::vector<FileProblem>& problems() const { return problems_; }
 
 private:
-    std::string file_;
-    int line_;
+    std::vector<FileProblem> problems_;
 };
 
 class StringTable {
@@ -53,6 +59,9 @@ public:
     const std::string* find(std::string_view entryKey, const LocaleIdentifier& locale) const;
 
 private:
+    bool readHeader(const CsvRecord& header, DataReader& reader);
+    void readRow(CsvRecord& row, std::size_t columns, DataReader& reader);
+
     std::string name_;
     std::vector<LocaleIdentifier> locales_;
     std::vector<std::string> keys_;

@@ -1,73 +1,17 @@
 #include "platform/skeletal/SkeletonData.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/Sprite.h"
-#include "platform/serialize/JsonFields.h"
+#include "platform/serialize/DataReader.h"
 
 namespace platform {
 namespace {
 
 using nlohmann::json;
-
-// Collects problems with their place in the file.
-class Problems {
-public:
-    Problems(const std::string& label, std::vector<std::string>& out) : label_(label), out_(out) {}
-    void add(const std::string& where, const std::string& what) {
-        out_.push_back(label_ + ": " + (where.empty() ? "" : where + ": ") + what);
-        ++count_;
-    }
-    int count() const { return count_; }
-
-private:
-    const std::string& label_;
-    std::vector<std::string>& out_;
-    int count_ = 0;
-};
-
-// Checks that every member of `node` is one of `known` (typos are errors).
-void onlyKnown(const json& node, std::initializer_list<std::string_view> known, const std::string& where, Problems& p) {
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (std::find(known.begin(), known.end(), it.key()) == known.end())
-            p.add(where, "unknown member \"" + it.key() + "\"");
-}
-
-bool readNumber(const json& node, const char* key, float& out, const std::string& where, Problems& p) {
-    auto it = node.find(key);
-    if (it == node.end()) return false;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) {
-        p.add(where, std::string("\"") + key + "\" must be a number");
-        return false;
-    }
-    out = it->get<float>();
-    return true;
-}
-
-bool readPair(const json& node, const char* key, Vec2& out, const std::string& where, Problems& p) {
-    auto it = node.find(key);
-    if (it == node.end()) return false;
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-        p.add(where, std::string("\"") + key + "\" must be a pair of numbers [x, y]");
-        return false;
-    }
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    return true;
-}
-
-std::string readName(const json& node, const std::string& where, Problems& p) {
-    auto it = node.find("name");
-    if (it == node.end() || !it->is_string() || it->get<std::string>().empty()) {
-        p.add(where, "needs a \"name\" (text)");
-        return {};
-    }
-    return it->get<std::string>();
-}
 
 bool parseCurve(const json& node, KeyCurve& out) {
     if (!node.is_string()) return false;
@@ -87,31 +31,199 @@ bool parseCurve(const json& node, KeyCurve& out) {
     return true;
 }
 
-bool propertyByName(std::string_view name, std::vector<BoneProperty>& out) {
-    if (name == "x")
-        out = {BoneProperty::X};
-    else if (name == "y")
-        out = {BoneProperty::Y};
-    else if (name == "angle")
-        out = {BoneProperty::Angle};
-    else if (name == "scaleX")
-        out = {BoneProperty::ScaleX};
-    else if (name == "scaleY")
-        out = {BoneProperty::ScaleY};
-    else if (name == "scale")
-        out = {BoneProperty::ScaleX, BoneProperty::ScaleY};
-    else
-        return false;
-    return true;
+constexpr std::array<std::string_view, 6> kPropertyNames = {"x", "y", "angle", "scaleX", "scaleY", "scale"};
+
+// The bone properties a timeline's "property" names ("scale" is both scales).
+std::vector<BoneProperty> propertiesOf(int choice) {
+    if (choice == 5) return {BoneProperty::ScaleX, BoneProperty::ScaleY};
+    return {static_cast<BoneProperty>(choice)};
 }
 
-std::string at(const char* list, std::size_t i, const std::string& name) {
-    std::string s = std::string(list) + "[" + std::to_string(i) + "]";
-    if (!name.empty()) s += " (" + name + ")";
-    return s;
-}
+constexpr const char* kCurveNames = "linear, step or an easing name such as InOutSine";
 
 }  // namespace
+
+// Reads a skeleton file section by section; every problem goes to the DataReader.
+class SkeletonParser {
+public:
+    SkeletonParser(DataReader& reader, SkeletonData& data, AssetStore* assets)
+        : r_(reader), data_(data), assets_(assets) {}
+
+    bool read(const json& doc) {
+        if (!r_.object(doc, "", {"name", "pixelsPerUnit", "imageFolder", "bones", "slots", "animations", "comment"}))
+            return false;
+        header(doc);
+        if (!bones(doc)) return false;
+        if (const json* list = r_.list(doc, "", "slots"))
+            for (std::size_t i = 0; i < list->size(); ++i) slot((*list)[i], DataReader::elementPath("slots", i));
+        if (const json* list = r_.list(doc, "", "animations"))
+            for (std::size_t i = 0; i < list->size(); ++i)
+                animation((*list)[i], DataReader::elementPath("animations", i));
+        return true;
+    }
+
+private:
+    void header(const json& doc) {
+        r_.read(doc, "", "name", data_.name_);
+        if (r_.read(doc, "", "pixelsPerUnit", data_.pixelsPerUnit_) && data_.pixelsPerUnit_ <= 0) {
+            r_.problem("pixelsPerUnit", "must be above 0");
+            data_.pixelsPerUnit_ = 100;
+        }
+        if (r_.read(doc, "", "imageFolder", folder_) && !folder_.empty() && folder_.back() != '/') folder_ += '/';
+    }
+
+    // A name that must be given and not be empty.
+    std::string name(const json& node, const std::string& path) {
+        std::string n;
+        if (const json* v = r_.required(node, path, "name"); v && r_.read(*v, path + ".name", n) && n.empty())
+            r_.problem(path + ".name", "empty");
+        return n;
+    }
+
+    // A field naming one of the bones: its index, or -1 after the problem.
+    int boneNamed(const json& node, const std::string& path) {
+        const json* v = DataReader::member(node, "bone");
+        const int bone = v && v->is_string() ? data_.findBone(v->get<std::string>()) : -1;
+        if (bone < 0) r_.problem(path + ".bone", "must name one of the bones");
+        return bone;
+    }
+
+    // Parents come first, so the list is already in the order poses are computed.
+    bool bones(const json& doc) {
+        const json* list = r_.list(doc, "", "bones");
+        if (!list || list->empty()) {
+            if (!list || list->is_array()) r_.problem("bones", "expected a list of at least one bone");
+            return false;
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) bone((*list)[i], DataReader::elementPath("bones", i));
+        return true;
+    }
+
+    void bone(const json& b, const std::string& path) {
+        if (!r_.object(b, path, {"name", "parent", "position", "angle", "scale", "comment"})) return;
+        BoneData bone;
+        bone.name = name(b, path);
+        if (!bone.name.empty() && data_.findBone(bone.name) >= 0)
+            r_.problem(path + ".name", "a second bone of that name");
+        std::string parent;
+        if (r_.read(b, path, "parent", parent)) {
+            bone.parent = data_.findBone(parent);
+            if (bone.parent < 0)
+                r_.problem(path + ".parent", "parent \"" + parent + "\" is not a bone listed before it");
+        }
+        r_.read(b, path, "position", bone.position);
+        r_.read(b, path, "angle", bone.angle);
+        r_.read(b, path, "scale", bone.scale);
+        data_.bones_.push_back(std::move(bone));
+    }
+
+    void slot(const json& s, const std::string& path) {
+        if (!r_.object(s, path, {"name", "bone", "image", "size", "pivot", "position", "angle", "color", "comment"}))
+            return;
+        SlotData slot;
+        slot.name = name(s, path);
+        if (!slot.name.empty() && data_.findSlot(slot.name) >= 0)
+            r_.problem(path + ".name", "a second slot of that name");
+        slot.bone = std::max(0, boneNamed(s, path));
+        std::string image;
+        if (const json* v = r_.required(s, path, "image"); v && r_.read(*v, path + ".image", image)) {
+            if (image.empty())
+                r_.problem(path + ".image", "empty");
+            else
+                slot.image = folder_ + image;
+        }
+        Vec2 size{};
+        if (r_.read(s, path, "size", size)) {
+            slot.width = static_cast<int>(size.x);
+            slot.height = static_cast<int>(size.y);
+        }
+        picture(slot, path);
+        slot.pivot = {slot.width / 2.0f, slot.height / 2.0f};
+        r_.read(s, path, "pivot", slot.pivot);
+        r_.read(s, path, "position", slot.position);
+        r_.read(s, path, "angle", slot.angle);
+        r_.read(s, path, "color", slot.color);
+        data_.slots_.push_back(std::move(slot));
+    }
+
+    // The slot's sprite, whose size then wins over the written one.
+    void picture(SlotData& slot, const std::string& path) {
+        if (!assets_ || slot.image.empty()) return;
+        slot.sprite = assets_->sprite(slot.image);
+        if (!slot.sprite) {
+            r_.problem(path + ".image", assets_->lastError());
+            return;
+        }
+        slot.width = slot.sprite->width;
+        slot.height = slot.sprite->height;
+    }
+
+    void animation(const json& a, const std::string& path) {
+        if (!r_.object(a, path, {"name", "duration", "timelines", "comment"})) return;
+        AnimationData anim;
+        anim.name = name(a, path);
+        if (!anim.name.empty() && data_.findAnimation(anim.name))
+            r_.problem(path + ".name", "a second animation of that name");
+        if (const json* d = r_.required(a, path, "duration");
+            d && r_.read(*d, path + ".duration", anim.duration) && anim.duration < 0) {
+            r_.problem(path + ".duration", "must be 0 or more seconds");
+            anim.duration = 0;
+        }
+        std::set<std::pair<int, BoneProperty>> seen;
+        if (const json* list = r_.list(a, path, "timelines"))
+            for (std::size_t j = 0; j < list->size(); ++j)
+                timeline((*list)[j], DataReader::elementPath(path + ".timelines", j), anim, seen);
+        data_.animations_.push_back(std::move(anim));
+    }
+
+    void timeline(const json& t, const std::string& path, AnimationData& anim,
+                  std::set<std::pair<int, BoneProperty>>& seen) {
+        if (!r_.object(t, path, {"bone", "property", "curve", "keys", "comment"})) return;
+        Timeline line;
+        line.bone = boneNamed(t, path);
+        const json* prop = r_.required(t, path, "property");
+        const int choice = prop ? r_.readChoice(*prop, path + ".property", kPropertyNames) : -1;
+        if (line.bone < 0 || choice < 0) return;
+        KeyCurve curve;
+        if (const json* c = DataReader::member(t, "curve"); c && !parseCurve(*c, curve))
+            r_.problem(path + ".curve", std::string("expected ") + kCurveNames);
+        const json* keys = r_.list(t, path, "keys");
+        if (!keys || keys->empty()) {
+            if (!keys || keys->is_array())
+                r_.problem(path + ".keys", "expected a list of [time, value] or [time, value, curve]");
+            return;
+        }
+        for (std::size_t k = 0; k < keys->size(); ++k)
+            key((*keys)[k], DataReader::elementPath(path + ".keys", k), curve, anim.duration, line);
+        if (line.keys.empty()) return;
+        for (BoneProperty bp : propertiesOf(choice)) {
+            if (!seen.insert({line.bone, bp}).second)
+                r_.problem(path, "this bone property is animated by another timeline of the animation already");
+            line.property = bp;
+            anim.timelines.push_back(line);
+        }
+    }
+
+    void key(const json& key, const std::string& path, const KeyCurve& curve, float duration, Timeline& line) {
+        if (!key.is_array() || key.size() < 2 || key.size() > 3 || !key[0].is_number() || !key[1].is_number()) {
+            r_.problem(path, "expected [time, value] or [time, value, curve]");
+            return;
+        }
+        Keyframe f{key[0].get<float>(), key[1].get<float>(), curve};
+        if (key.size() == 3 && !parseCurve(key[2], f.curve))
+            r_.problem(path, std::string("the curve must be ") + kCurveNames);
+        if (f.time < 0 || f.time > duration + 1e-4f)
+            r_.problem(path, "time " + std::to_string(f.time) + " is outside the animation (0 to its duration)");
+        if (!line.keys.empty() && f.time <= line.keys.back().time)
+            r_.problem(path, "keys must be in increasing time order");
+        line.keys.push_back(f);
+    }
+
+    DataReader& r_;
+    SkeletonData& data_;
+    AssetStore* assets_;
+    std::string folder_;
+};
 
 float KeyCurve::apply(float t) const {
     switch (kind) {
@@ -157,194 +269,13 @@ const AnimationData* SkeletonData::findAnimation(std::string_view name) const {
 
 std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, const std::string& label,
                                                         AssetStore* assets, std::vector<std::string>& errors) {
-    Problems p(label, errors);
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        p.add("", "not valid JSON");
-        return nullptr;
-    }
-    if (!doc.is_object()) {
-        p.add("", "the top level must be an object");
-        return nullptr;
-    }
-    onlyKnown(doc, {"name", "pixelsPerUnit", "imageFolder", "bones", "slots", "animations", "comment"}, "", p);
+    std::vector<FileProblem> problems;
+    DataReader reader(label, problems);
     auto data = std::make_shared<SkeletonData>();
-    if (auto it = doc.find("name"); it != doc.end() && it->is_string()) data->name_ = it->get<std::string>();
-    if (readNumber(doc, "pixelsPerUnit", data->pixelsPerUnit_, "", p) && data->pixelsPerUnit_ <= 0) {
-        p.add("", "\"pixelsPerUnit\" must be above 0");
-        data->pixelsPerUnit_ = 100;
-    }
-    std::string folder;
-    if (auto it = doc.find("imageFolder"); it != doc.end()) {
-        if (it->is_string())
-            folder = it->get<std::string>();
-        else
-            p.add("", "\"imageFolder\" must be text");
-        if (!folder.empty() && folder.back() != '/') folder += '/';
-    }
-
-    // Bones: parents come first, so the list is already in the order poses are computed.
-    const auto bones = doc.find("bones");
-    if (bones == doc.end() || !bones->is_array() || bones->empty()) {
-        p.add("", "needs \"bones\": a list with at least one bone");
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < bones->size(); ++i) {
-        const json& b = (*bones)[i];
-        std::string where = at("bones", i, "");
-        if (!b.is_object()) {
-            p.add(where, "must be an object");
-            continue;
-        }
-        BoneData bone;
-        bone.name = readName(b, where, p);
-        where = at("bones", i, bone.name);
-        onlyKnown(b, {"name", "parent", "position", "angle", "scale", "comment"}, where, p);
-        if (!bone.name.empty() && data->findBone(bone.name) >= 0) p.add(where, "a second bone of that name");
-        if (auto it = b.find("parent"); it != b.end() && !it->is_null()) {
-            if (!it->is_string()) {
-                p.add(where, "\"parent\" must be the name of a bone");
-            } else {
-                bone.parent = data->findBone(it->get<std::string>());
-                if (bone.parent < 0)
-                    p.add(where, "parent \"" + it->get<std::string>() + "\" is not a bone listed before it");
-            }
-        }
-        readPair(b, "position", bone.position, where, p);
-        readNumber(b, "angle", bone.angle, where, p);
-        readPair(b, "scale", bone.scale, where, p);
-        data->bones_.push_back(std::move(bone));
-    }
-
-    if (auto slots = doc.find("slots"); slots != doc.end()) {
-        if (!slots->is_array()) p.add("", "\"slots\" must be a list");
-        for (std::size_t i = 0; slots->is_array() && i < slots->size(); ++i) {
-            const json& s = (*slots)[i];
-            std::string where = at("slots", i, "");
-            if (!s.is_object()) {
-                p.add(where, "must be an object");
-                continue;
-            }
-            SlotData slot;
-            slot.name = readName(s, where, p);
-            where = at("slots", i, slot.name);
-            onlyKnown(s, {"name", "bone", "image", "size", "pivot", "position", "angle", "color", "comment"}, where, p);
-            if (!slot.name.empty() && data->findSlot(slot.name) >= 0) p.add(where, "a second slot of that name");
-            const auto bone = s.find("bone");
-            if (bone == s.end() || !bone->is_string() || (slot.bone = data->findBone(bone->get<std::string>())) < 0) {
-                p.add(where, "\"bone\" must name one of the bones");
-                slot.bone = 0;
-            }
-            if (auto it = s.find("image"); it != s.end() && it->is_string() && !it->get<std::string>().empty()) {
-                slot.image = folder + it->get<std::string>();
-            } else {
-                p.add(where, "needs an \"image\" (a picture file)");
-            }
-            Vec2 size{};
-            if (readPair(s, "size", size, where, p)) {
-                slot.width = static_cast<int>(size.x);
-                slot.height = static_cast<int>(size.y);
-            }
-            if (assets && !slot.image.empty()) {
-                slot.sprite = assets->sprite(slot.image);
-                if (!slot.sprite) {
-                    p.add(where, "picture \"" + slot.image + "\" cannot be read: " + assets->lastError());
-                } else {
-                    slot.width = slot.sprite->width;
-                    slot.height = slot.sprite->height;
-                }
-            }
-            slot.pivot = {slot.width / 2.0f, slot.height / 2.0f};
-            readPair(s, "pivot", slot.pivot, where, p);
-            readPair(s, "position", slot.position, where, p);
-            readNumber(s, "angle", slot.angle, where, p);
-            if (auto it = s.find("color");
-                it != s.end() && (!it->is_string() || !parseHexColor(it->get<std::string>(), slot.color)))
-                p.add(where, "\"color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
-            data->slots_.push_back(std::move(slot));
-        }
-    }
-
-    if (auto anims = doc.find("animations"); anims != doc.end()) {
-        if (!anims->is_array()) p.add("", "\"animations\" must be a list");
-        for (std::size_t i = 0; anims->is_array() && i < anims->size(); ++i) {
-            const json& a = (*anims)[i];
-            std::string where = at("animations", i, "");
-            if (!a.is_object()) {
-                p.add(where, "must be an object");
-                continue;
-            }
-            AnimationData anim;
-            anim.name = readName(a, where, p);
-            where = at("animations", i, anim.name);
-            onlyKnown(a, {"name", "duration", "timelines", "comment"}, where, p);
-            if (!anim.name.empty() && data->findAnimation(anim.name)) p.add(where, "a second animation of that name");
-            if (!readNumber(a, "duration", anim.duration, where, p) || anim.duration < 0) {
-                p.add(where, "needs a \"duration\" in seconds (0 or more)");
-                anim.duration = 0;
-            }
-            const auto timelines = a.find("timelines");
-            if (timelines != a.end() && !timelines->is_array()) p.add(where, "\"timelines\" must be a list");
-            std::set<std::pair<int, BoneProperty>> seen;
-            for (std::size_t j = 0; timelines != a.end() && timelines->is_array() && j < timelines->size(); ++j) {
-                const json& t = (*timelines)[j];
-                const std::string tw = where + ": " + at("timelines", j, "");
-                if (!t.is_object()) {
-                    p.add(tw, "must be an object");
-                    continue;
-                }
-                onlyKnown(t, {"bone", "property", "curve", "keys", "comment"}, tw, p);
-                Timeline line;
-                const auto bone = t.find("bone");
-                if (bone == t.end() || !bone->is_string() ||
-                    (line.bone = data->findBone(bone->get<std::string>())) < 0) {
-                    p.add(tw, "\"bone\" must name one of the bones");
-                    continue;
-                }
-                std::vector<BoneProperty> props;
-                const auto prop = t.find("property");
-                if (prop == t.end() || !prop->is_string() || !propertyByName(prop->get<std::string>(), props)) {
-                    p.add(tw, "\"property\" must be one of x, y, angle, scale, scaleX, scaleY");
-                    continue;
-                }
-                KeyCurve curve;
-                if (auto c = t.find("curve"); c != t.end() && !parseCurve(*c, curve))
-                    p.add(tw, "\"curve\" must be linear, step or an easing name such as InOutSine");
-                const auto keys = t.find("keys");
-                if (keys == t.end() || !keys->is_array() || keys->empty()) {
-                    p.add(tw, "needs \"keys\": a list of [time, value] or [time, value, curve]");
-                    continue;
-                }
-                for (std::size_t k = 0; k < keys->size(); ++k) {
-                    const json& key = (*keys)[k];
-                    const std::string kw = tw + ": keys[" + std::to_string(k) + "]";
-                    if (!key.is_array() || key.size() < 2 || key.size() > 3 || !key[0].is_number() ||
-                        !key[1].is_number()) {
-                        p.add(kw, "must be [time, value] or [time, value, curve]");
-                        continue;
-                    }
-                    Keyframe f{key[0].get<float>(), key[1].get<float>(), curve};
-                    if (key.size() == 3 && !parseCurve(key[2], f.curve))
-                        p.add(kw, "the curve must be linear, step or an easing name such as InOutSine");
-                    if (f.time < 0 || f.time > anim.duration + 1e-4f)
-                        p.add(kw, "time " + std::to_string(f.time) + " is outside the animation (0 to its duration)");
-                    if (!line.keys.empty() && f.time <= line.keys.back().time)
-                        p.add(kw, "keys must be in increasing time order");
-                    line.keys.push_back(f);
-                }
-                if (line.keys.empty()) continue;
-                for (BoneProperty bp : props) {
-                    if (!seen.insert({line.bone, bp}).second)
-                        p.add(tw, "this bone property is animated by another timeline of the animation already");
-                    line.property = bp;
-                    anim.timelines.push_back(line);
-                }
-            }
-            data->animations_.push_back(std::move(anim));
-        }
-    }
-    if (p.count() > 0) return nullptr;
-    return data;
+    const std::optional<json> doc = reader.parseJson(text);
+    const bool read = doc && SkeletonParser(reader, *data, assets).read(*doc);
+    for (const FileProblem& p : problems) errors.push_back(p.toString());
+    return read && problems.empty() ? data : nullptr;
 }
 
 }  // namespace platform

@@ -91,6 +91,7 @@ public:
     const AnimationData* findAnimation(std::string_view name) const;
 
 private:
+    friend class SkeletonParser;
     std::string name_;
     float pixelsPerUnit_ = 100;
     std::vector<BoneData> bones_;

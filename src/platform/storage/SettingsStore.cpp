@@ -2,14 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/serialize/DataReader.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -57,20 +56,24 @@ SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { load(); }
 
 void SettingsStore::load() {
     if (file_.empty() || !fs::exists(file_)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Warning("Settings file " + file_.string() + " is unreadable; using the defaults");
+    std::vector<FileProblem> problems;
+    DataReader reader(file_.string(), problems);
+    const std::optional<nlohmann::json> j = reader.readJson(file_);
+    if (j && !j->is_object()) reader.problem("", "expected an object");
+    if (!problems.empty()) {
+        Log::Warning("Settings file " + file_.string() + " is unreadable (" + problems.front().message +
+                     "); using the defaults");
         return;
     }
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& [key, value] : j->items()) {
         if (value.is_number())
             floats_[key] = value.get<float>();
         else if (value.is_string())
             strings_[key] = value.get<std::string>();
+        else
+            reader.problem(key, "expected a number or a string; left out");
     }
+    for (const FileProblem& p : problems) Log::Warning("Settings: " + p.toString());
 }
 
 bool SettingsStore::save() const {

@@ -58,7 +58,8 @@ void checkLayout(FieldCheck& c, const std::vector<MarbleAsset>& marbles) {
                               std::to_string(3 * g + 2) + ")");
         for (MarbleType s : seen)
             if (s == type)
-                c.problem("marbleAssets[" + std::to_string(3 * g) + "]", "a second group of " + std::string(ToString(type)));
+                c.problem("marbleAssets[" + std::to_string(3 * g) + "]",
+                          "a second group of " + std::string(ToString(type)));
         seen.push_back(type);
     }
 }

@@ -4,32 +4,34 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/serialize/DataReader.h"
 #include "platform/serialize/JsonLayout.h"
 #include "story/content/StringUtils.h"
 
 namespace Nomvale {
 
 std::optional<std::vector<float>> WordTimingFile::Parse(std::string_view json, std::string* error) {
-    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return std::nullopt;
-    }
-    if (!doc.is_array()) {
-        if (error) *error = "top level is not an array";
+    std::vector<platform::FileProblem> problems;
+    platform::DataReader reader({}, problems);
+    std::optional<std::vector<float>> times = Parse(json, reader);
+    if (!times && error) *error = problems.front().toString();
+    return times;
+}
+
+std::optional<std::vector<float>> WordTimingFile::Parse(std::string_view json, platform::DataReader& reader) {
+    const std::optional<nlohmann::json> doc = reader.parseJson(json);
+    if (!doc) return std::nullopt;
+    if (!doc->is_array()) {
+        reader.problem("", "expected a list of speeches");
         return std::nullopt;
     }
     std::vector<float> times;
-    for (const nlohmann::json& speech : doc) {
-        if (!speech.is_object()) continue;
-        const auto words = speech.find("words");
-        if (words == speech.end() || !words->is_array()) continue;
+    for (const nlohmann::json& speech : *doc) {
+        const nlohmann::json* words = platform::DataReader::member(speech, "words");
+        if (!words || !words->is_array()) continue;
         for (const nlohmann::json& word : *words) {
-            float t = 0;
-            if (word.is_object())
-                if (const auto start = word.find("data_start"); start != word.end() && start->is_number())
-                    t = start->get<float>();
-            times.push_back(t);
+            const nlohmann::json* start = platform::DataReader::member(word, "data_start");
+            times.push_back(start && start->is_number() ? start->get<float>() : 0.0f);
         }
     }
     return times;

@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class DataReader;
+}
+
 namespace Nomvale {
 
 class WordTimingFile {
@@ -21,6 +25,8 @@ public:
     // The flat list of stop times, or nullopt (and the reason in `error`) when the text is
     // not JSON or its top level is not an array.
     static std::optional<std::vector<float>> Parse(std::string_view json, std::string* error = nullptr);
+    // The same, reporting the reason through `reader`.
+    static std::optional<std::vector<float>> Parse(std::string_view json, platform::DataReader& reader);
 
     // When a word is heard, seconds from the clip's start.
     struct Span {

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                        f.storyData["stories"][1]["storyPages"][2]["textAsset"] = "audio/timing/bad.json";
                    },
                    "content/records/StoryDataObject.json: stories[1].storyPages[2].textAsset: audio/timing/bad.json: "
-                   "top level is not an array"},
+                   "expected a list of speeches"},
         BrokenCase{"empty string table",
                    [](ContentFixture& f) { f.storyData["stories"][0]["storyTitle"]["table"] = ""; },
                    "content/records/StoryDataObject.json: stories[0].storyTitle.table: empty"},
