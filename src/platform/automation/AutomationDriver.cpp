@@ -48,6 +48,12 @@ double number(const std::string& s, const char* what) {
     return v;
 }
 
+// Device hooks are filled by the platform; a build without one refuses its commands.
+template <class Hook>
+void need(const Hook& hook, const char* what) {
+    if (!hook) throw AutomationDriver::CommandError(std::string(what) + " is not available in this build");
+}
+
 void expectArgs(const AutomationDriver::Args& a, std::size_t n, const std::string& usage) {
     if (a.size() != n) throw AutomationDriver::CommandError("usage: " + usage);
 }
@@ -124,9 +130,22 @@ void AutomationDriver::stepFrames(int n) {
 }
 
 void AutomationDriver::registerBuiltins() {
-    auto need = [](const auto& f, const char* what) {
-        if (!f) throw CommandError(std::string(what) + " is not available in this build");
-    };
+    registerStepping();
+    registerPointer();
+    registerDevice();
+    registerQueries();
+    addCommand("state", "state", [this](const Args& a, std::ostream& out) {
+        expectArgs(a, 0, "state");
+        out << stateLine().dump() << "\n";
+    });
+    addCommand("quit", "quit", [this](const Args& a, std::ostream&) {
+        expectArgs(a, 0, "quit");
+        quit_ = true;
+    });
+}
+
+// Time: the engine steps only here.
+void AutomationDriver::registerStepping() {
     addCommand("wait", "wait SECONDS", [this](const Args& a, std::ostream&) {
         expectArgs(a, 1, "wait SECONDS");
         const double s = number(a[0], "SECONDS");
@@ -139,7 +158,11 @@ void AutomationDriver::registerBuiltins() {
         if (n < 0 || n != static_cast<int>(n)) throw CommandError("N must be a whole number of frames");
         stepFrames(static_cast<int>(n));
     });
-    addCommand("press", "press PATH | press X Y", [this, need](const Args& a, std::ostream&) {
+}
+
+// The pointer, as a finger on the screen.
+void AutomationDriver::registerPointer() {
+    addCommand("press", "press PATH | press X Y", [this](const Args& a, std::ostream&) {
         need(hooks().pointerDown, "pointer input");
         Vec2 p;
         if (a.size() == 1)
@@ -152,20 +175,20 @@ void AutomationDriver::registerBuiltins() {
         pointerHeld_ = true;
         stepFrames(1);
     });
-    addCommand("move", "move X Y", [this, need](const Args& a, std::ostream&) {
+    addCommand("move", "move X Y", [this](const Args& a, std::ostream&) {
         need(hooks().pointerMove, "pointer input");
         expectArgs(a, 2, "move X Y");
         hooks().pointerMove({static_cast<float>(number(a[0], "X")), static_cast<float>(number(a[1], "Y"))});
         stepFrames(1);
     });
-    addCommand("release", "release", [this, need](const Args& a, std::ostream&) {
+    addCommand("release", "release", [this](const Args& a, std::ostream&) {
         need(hooks().pointerUp, "pointer input");
         expectArgs(a, 0, "release");
         hooks().pointerUp();
         pointerHeld_ = false;
         stepFrames(1);
     });
-    addCommand("tap", "tap PATH", [this, need](const Args& a, std::ostream&) {
+    addCommand("tap", "tap PATH", [this](const Args& a, std::ostream&) {
         need(hooks().pointerDown, "pointer input");
         expectArgs(a, 1, "tap PATH");
         const Vec2 p = pointOf(a[0]);
@@ -174,53 +197,71 @@ void AutomationDriver::registerBuiltins() {
         hooks().pointerUp();
         stepFrames(1);
     });
-    // "drag PATH PATH" is a quick swipe (12 frames); "drag X1 Y1 X2 Y2 SECONDS" moves the
-    // pointer at an even pace, one step a frame, and releases on the frame after.
-    addCommand("drag", "drag PATH PATH | drag X1 Y1 X2 Y2 SECONDS", [this, need](const Args& a, std::ostream&) {
-        need(hooks().pointerDown, "pointer input");
-        Vec2 from;
-        Vec2 to;
-        int steps = 12;
-        if (a.size() == 2) {
-            from = pointOf(a[0]);
-            to = pointOf(a[1]);
-        } else if (a.size() == 5) {
-            from = {static_cast<float>(number(a[0], "X1")), static_cast<float>(number(a[1], "Y1"))};
-            to = {static_cast<float>(number(a[2], "X2")), static_cast<float>(number(a[3], "Y2"))};
-            const double seconds = number(a[4], "SECONDS");
-            if (seconds <= 0) throw CommandError("SECONDS must be positive");
-            steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
-        } else {
-            throw CommandError("usage: drag PATH PATH | drag X1 Y1 X2 Y2 SECONDS");
-        }
-        hooks().pointerDown(from);
+    addCommand("drag", "drag PATH PATH | drag X1 Y1 X2 Y2 SECONDS", [this](const Args& a, std::ostream&) { drag(a); });
+}
+
+// "drag PATH PATH" is a quick swipe (12 frames); "drag X1 Y1 X2 Y2 SECONDS" moves the
+// pointer at an even pace, one step a frame, and releases on the frame after.
+void AutomationDriver::drag(const Args& a) {
+    need(hooks().pointerDown, "pointer input");
+    Vec2 from;
+    Vec2 to;
+    int steps = 12;
+    if (a.size() == 2) {
+        from = pointOf(a[0]);
+        to = pointOf(a[1]);
+    } else if (a.size() == 5) {
+        from = {static_cast<float>(number(a[0], "X1")), static_cast<float>(number(a[1], "Y1"))};
+        to = {static_cast<float>(number(a[2], "X2")), static_cast<float>(number(a[3], "Y2"))};
+        const double seconds = number(a[4], "SECONDS");
+        if (seconds <= 0) throw CommandError("SECONDS must be positive");
+        steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
+    } else {
+        throw CommandError("usage: drag PATH PATH | drag X1 Y1 X2 Y2 SECONDS");
+    }
+    hooks().pointerDown(from);
+    stepFrames(1);
+    for (int i = 1; i <= steps; ++i) {
+        hooks().pointerMove(Vec2::lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
         stepFrames(1);
-        for (int i = 1; i <= steps; ++i) {
-            hooks().pointerMove(Vec2::lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
-            stepFrames(1);
-        }
-        hooks().pointerUp();
-        stepFrames(1);
-    });
-    addCommand("back", "back", [this, need](const Args& a, std::ostream&) {
+    }
+    hooks().pointerUp();
+    stepFrames(1);
+}
+
+// Keys, app events and pictures of the screen.
+void AutomationDriver::registerDevice() {
+    addCommand("back", "back", [this](const Args& a, std::ostream&) {
         need(hooks().back, "the back key");
         expectArgs(a, 0, "back");
         hooks().back();
         stepFrames(1);
     });
-    addCommand("key", "key NAME down|up", [this, need](const Args& a, std::ostream&) {
+    addCommand("key", "key NAME down|up", [this](const Args& a, std::ostream&) {
         need(hooks().key, "keyboard input");
         expectArgs(a, 2, "key NAME down|up");
         if (a[1] != "down" && a[1] != "up") throw CommandError("usage: key NAME down|up");
         if (!hooks().key(a[0], a[1] == "down")) throw CommandError("unknown key \"" + a[0] + "\"");
         stepFrames(1);
     });
-    addCommand("app", "app pause|resume|focus|blur", [this, need](const Args& a, std::ostream&) {
+    addCommand("app", "app pause|resume|focus|blur", [this](const Args& a, std::ostream&) {
         need(hooks().appEvent, "app events");
         expectArgs(a, 1, "app pause|resume|focus|blur");
         if (!hooks().appEvent(a[0])) throw CommandError("usage: app pause|resume|focus|blur");
         stepFrames(1);
     });
+    addCommand("screenshot", "screenshot FILE.png", [this](const Args& a, std::ostream&) {
+        need(hooks().screenshot, "drawing");
+        expectArgs(a, 1, "screenshot FILE.png");
+        // A relative file goes under the data folder, with every other file the run writes.
+        const std::filesystem::path file = engine_.dataFolder() / a[0];
+        std::string error;
+        if (!hooks().screenshot(file.string(), error)) throw CommandError("screenshot failed: " + error);
+    });
+}
+
+// Questions about the scene and the log; they print one answer a line.
+void AutomationDriver::registerQueries() {
     addCommand("text", "text PATH", [this](const Args& a, std::ostream& out) {
         expectArgs(a, 1, "text PATH");
         GameObject& o = resolve(a[0]);
@@ -259,22 +300,6 @@ void AutomationDriver::registerBuiltins() {
         expectArgs(a, 1, "find NAME");
         for (GameObject* o : matches(a[0])) out << o->path() << "\n";
     });
-    addCommand("state", "state", [this](const Args& a, std::ostream& out) {
-        expectArgs(a, 0, "state");
-        json s = json::object();
-        s["timeScale"] = engine_.time().timeScale();
-        s["frame"] = engine_.time().frameCount();
-        for (const auto& p : stateProviders_) p(s);
-        out << s.dump() << "\n";
-    });
-    addCommand("screenshot", "screenshot FILE.png", [this, need](const Args& a, std::ostream&) {
-        need(hooks().screenshot, "drawing");
-        expectArgs(a, 1, "screenshot FILE.png");
-        // A relative file goes under the data folder, with every other file the run writes.
-        const std::filesystem::path file = engine_.dataFolder() / a[0];
-        std::string error;
-        if (!hooks().screenshot(file.string(), error)) throw CommandError("screenshot failed: " + error);
-    });
     addCommand("log", "log TEXT... (checks that a log line containing TEXT was written)",
                [](const Args& a, std::ostream&) {
                    if (a.empty()) throw CommandError("usage: log TEXT...");
@@ -282,49 +307,60 @@ void AutomationDriver::registerBuiltins() {
                    for (const auto& s : a) text += (text.empty() ? "" : " ") + s;
                    if (!Log::Contains(text)) throw CommandError("no log line contains \"" + text + "\"");
                });
-    addCommand("quit", "quit", [this](const Args& a, std::ostream&) {
-        expectArgs(a, 0, "quit");
-        quit_ = true;
-    });
+}
+
+// One JSON object: the engine's time, then what the game adds (addStateProvider).
+json AutomationDriver::stateLine() const {
+    json s = json::object();
+    s["timeScale"] = engine_.time().timeScale();
+    s["frame"] = engine_.time().frameCount();
+    for (const auto& p : stateProviders_) p(s);
+    return s;
+}
+
+const AutomationDriver::Handler& AutomationDriver::command(const std::string& name) const {
+    const auto it = commands_.find(name);
+    if (it == commands_.end()) throw CommandError("unknown command \"" + name + "\"");
+    return it->second.handler;
+}
+
+// "expect QUERY = EXPECTED" compares the query's output (lines joined by "|");
+// "expect QUERY ~ TEXT" checks that it contains TEXT.
+void AutomationDriver::expect(const std::string& line) {
+    std::size_t sep = line.find(" = ");
+    bool contains = false;
+    if (const std::size_t tilde = line.find(" ~ ");
+        tilde != std::string::npos && (sep == std::string::npos || tilde < sep)) {
+        sep = tilde;
+        contains = true;
+    }
+    if (sep == std::string::npos && line.size() >= 2 && line.compare(line.size() - 2, 2, " =") == 0)
+        sep = line.size() - 2;
+    if (sep == std::string::npos) throw CommandError("usage: expect QUERY = EXPECTED | expect QUERY ~ TEXT");
+    const std::string query = trim(line.substr(7, sep - 7));
+    const std::string expected = sep + 3 <= line.size() ? trim(line.substr(sep + 3)) : std::string();
+    const std::vector<std::string> words = split(query, ' ');
+    if (words.empty()) throw CommandError("usage: expect QUERY = EXPECTED | expect QUERY ~ TEXT");
+    std::ostringstream captured;
+    command(words[0])(Args(words.begin() + 1, words.end()), captured);
+    std::string got = trim(captured.str());
+    std::replace(got.begin(), got.end(), '\n', '|');
+    const bool ok = contains ? got.find(expected) != std::string::npos : got == expected;
+    if (!ok)
+        throw CommandError(std::string(contains ? "expected output containing \"" : "expected \"") + expected +
+                           "\" from \"" + query + "\", got \"" + got + "\"");
+    out_ << got << "\n";
 }
 
 void AutomationDriver::execute(std::string_view rawLine) {
-    std::string line = trim(rawLine);
+    const std::string line = trim(rawLine);
     if (line.empty() || line[0] == '#') return;
-    // "expect QUERY = EXPECTED" compares the query's output (lines joined by "|");
-    // "expect QUERY ~ TEXT" checks that it contains TEXT.
     if (line.rfind("expect ", 0) == 0) {
-        std::size_t sep = line.find(" = ");
-        bool contains = false;
-        if (const std::size_t tilde = line.find(" ~ ");
-            tilde != std::string::npos && (sep == std::string::npos || tilde < sep)) {
-            sep = tilde;
-            contains = true;
-        }
-        if (sep == std::string::npos && line.size() >= 2 && line.compare(line.size() - 2, 2, " =") == 0)
-            sep = line.size() - 2;
-        if (sep == std::string::npos) throw CommandError("usage: expect QUERY = EXPECTED | expect QUERY ~ TEXT");
-        const std::string query = trim(line.substr(7, sep - 7));
-        const std::string expected = sep + 3 <= line.size() ? trim(line.substr(sep + 3)) : std::string();
-        const std::vector<std::string> words = split(query, ' ');
-        if (words.empty()) throw CommandError("usage: expect QUERY = EXPECTED | expect QUERY ~ TEXT");
-        const auto it = commands_.find(words[0]);
-        if (it == commands_.end()) throw CommandError("unknown command \"" + words[0] + "\"");
-        std::ostringstream captured;
-        it->second.handler(Args(words.begin() + 1, words.end()), captured);
-        std::string got = trim(captured.str());
-        std::replace(got.begin(), got.end(), '\n', '|');
-        const bool ok = contains ? got.find(expected) != std::string::npos : got == expected;
-        if (!ok)
-            throw CommandError(std::string(contains ? "expected output containing \"" : "expected \"") + expected +
-                               "\" from \"" + query + "\", got \"" + got + "\"");
-        out_ << got << "\n";
+        expect(line);
         return;
     }
     const std::vector<std::string> words = split(line, ' ');
-    const auto it = commands_.find(words[0]);
-    if (it == commands_.end()) throw CommandError("unknown command \"" + words[0] + "\"");
-    it->second.handler(Args(words.begin() + 1, words.end()), out_);
+    command(words[0])(Args(words.begin() + 1, words.end()), out_);
     out_.flush();
 }
 

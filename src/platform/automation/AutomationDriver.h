@@ -70,6 +70,14 @@ public:
 
 private:
     void registerBuiltins();
+    void registerStepping();
+    void registerPointer();
+    void registerDevice();
+    void registerQueries();
+    void drag(const Args& args);
+    nlohmann::json stateLine() const;
+    void expect(const std::string& line);
+    const Handler& command(const std::string& name) const;
     void stepFrames(int n);
     Vec2 pointOf(std::string_view path) const;
 
