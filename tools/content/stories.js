@@ -5,10 +5,15 @@
 // read-along text on a panel, home / previous / next buttons with a pulsing next arrow,
 // a tappable spot that sparkles for a few seconds, and in the evening story stars that
 // twinkle.
+// The page furniture (background, hippos, text panel, buttons) is made of instances of the
+// templates in content/templates/story/, which are written by hand; the script gives each
+// instance what differs from page to page.
 // The scene files are generated: edit this script, then run it (plain Node, no packages).
+// It writes them through nomvale-scene (tools/scene/format.sh), so they are in canonical form.
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const CONTENT = path.join(ROOT, 'content');
@@ -76,23 +81,17 @@ const rect = (anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition) => ({ an
 const centred = (size, at) => rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], size, at);
 const stretch = () => rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]);
 
-function button(name, sprite, transform, extra = {}) {
-  return {
-    name, rect: true, transform, ...extra,
-    components: [{ type: 'Image', sprite }, { type: 'Button', pressScale: 0.92 }],
-  };
+// An instance of a story template (content/templates/story/<name>.json).
+function furniture(name, overrides = {}, extra = {}) {
+  return { instance: `templates/story/${name}.json`, ...extra, ...(Object.keys(overrides).length ? { overrides } : {}) };
 }
 
 function hippo(name, colour, at, flip) {
-  return {
-    name, rect: true,
-    transform: { ...rect([0.5, 0], [0.5, 0], [0.5, 0], [280, 280], at), ...(flip ? { scale: [-1, 1, 1] } : {}) },
-    components: [{
-      type: 'SkeletonGraphic',
-      skeletonData: `characters/hippo_${colour}.skeleton.json`,
-      animationName: 'Talking', loop: true, scale: 0.3,
-    }],
-  };
+  return furniture('Hippo', {
+    'transform.anchoredPosition': at,
+    ...(flip ? { 'transform.scale': [-1, 1, 1] } : {}),
+    'SkeletonGraphic.skeletonData': `characters/hippo_${colour}.skeleton.json`,
+  }, { name });
 }
 
 function sparkleSpot(p, spot) {
@@ -183,59 +182,25 @@ function page(s, story, p, strings, spot) {
       },
     ],
     children: [
-      { name: 'Background', rect: true, transform: centred([1400, 788], [0, 0]), components: [{ type: 'Image', sprite: story.storyBG, raycastTarget: false }] },
+      furniture('Background', { 'Image.sprite': story.storyBG }),
       ...(SKY_STARS[s] ? [skyStars(SKY_STARS[s])] : []),
       sparkleSpot(p, spot),
       ...cast,
-      {
-        name: 'textPanel', rect: true,
-        transform: rect([0.5, 1], [0.5, 1], [0.5, 1], [1000, 200], [0, -14]),
-        components: [{ type: 'Image', sprite: 'art/ui/panel.png', color: '#FFFFFFE6' }],
-        children: [{
-          name: 'storyText', rect: true,
-          transform: rect([0, 0], [1, 1], [0.5, 0.5], [-56, -28], [0, 0]),
-          components: [{
-            type: 'Label', text, fontSize: 34, color: '#3B2A14', alignment: 'MiddleCenter',
-            wrap: true, richText: true, bestFit: true, minSize: 22, maxSize: 34,
-          }],
-        }],
-      },
-      button('homeButton', 'art/ui/btn_home.png', rect([0, 1], [0, 1], [0.5, 0.5], [120, 120], [76, -76])),
-      {
-        name: 'nextButton', rect: true,
-        transform: rect([1, 0], [1, 0], [0.5, 0.5], [136, 136], [-90, 90]),
-        components: [{ type: 'Button', pressScale: 0.92 }],
-        children: [{
-          name: 'nextIcon', rect: true, transform: stretch(),
-          components: [{ type: 'Image', sprite: 'art/ui/btn_next.png' }, { type: 'PulsingEffect', scaleFactor: 1.15, speed: 3 }],
-        }],
-      },
+      furniture('TextPanel', { 'storyText/Label.text': text }),
+      furniture('HomeButton'),
+      furniture('NextButton'),
       // Page 0 has no page before it: its previous button only steps back through the text
       // when it is shown chunk by chunk, and starts hidden.
-      button('previousButton', 'art/ui/btn_previous.png', rect([0, 0], [0, 0], [0.5, 0.5], [136, 136], [90, 90]), p === 0 ? { active: false } : {}),
+      furniture('PreviousButton', {}, p === 0 ? { active: false } : {}),
     ],
   };
 }
 
 // ---- writing ------------------------------------------------------------------------------
-// JSON with two-space indents and short arrays of plain values on one line.
-function layout(value, indent = '') {
-  const inner = indent + '  ';
-  if (Array.isArray(value)) {
-    if (value.every((v) => v === null || typeof v !== 'object')) return `[${value.map((v) => JSON.stringify(v)).join(', ')}]`;
-    return `[\n${value.map((v) => inner + layout(v, inner)).join(',\n')}\n${indent}]`;
-  }
-  if (value && typeof value === 'object') {
-    const entries = Object.entries(value);
-    if (!entries.length) return '{}';
-    return `{\n${entries.map(([k, v]) => `${inner}${JSON.stringify(k)}: ${layout(v, inner)}`).join(',\n')}\n${indent}}`;
-  }
-  return JSON.stringify(value);
-}
-
 const records = JSON.parse(fs.readFileSync(path.join(CONTENT, 'records', 'StoryDataObject.json'), 'utf8'));
 const strings = readCsv(path.join(CONTENT, 'strings', 'Stories.csv'));
 fs.mkdirSync(OUT, { recursive: true });
+const written = [];
 records.stories.forEach((story, s) => {
   if (!HIPPOS[story.hippoName]) throw new Error(`story ${s + 1}: no hippo called ${story.hippoName}`);
   if (story.storyPages.length !== 5) throw new Error(`story ${s + 1}: ${story.storyPages.length} pages, not 5`);
@@ -244,6 +209,8 @@ records.stories.forEach((story, s) => {
     children: [...story.storyPages.map((_, p) => page(s, story, p, strings, SPOTS[s])), ...twinkling(s, story)],
   };
   const file = path.join(OUT, `Story${s + 1}.json`);
-  fs.writeFileSync(file, layout(root) + '\n');
-  console.log(`wrote ${path.relative(ROOT, file)}`);
+  fs.writeFileSync(file, JSON.stringify(root) + '\n');
+  written.push(file);
 });
+// The canonical layout, with default values left out.
+execFileSync(path.join(ROOT, 'tools', 'scene', 'format.sh'), written, { stdio: 'inherit' });
