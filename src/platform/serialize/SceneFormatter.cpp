@@ -227,7 +227,7 @@ private:
 };
 
 std::string joinPath(const std::string& parent, const std::string& name) {
-    return parent.empty() ? name : parent + "/" + name;
+    return parent.empty() ? name : name.empty() ? parent : parent + "/" + name;
 }
 
 }  // namespace
