@@ -41,6 +41,7 @@ void ScrollFishEye::OnCreated() {
         return;
     }
     view->onValueChanged().Add(this, &ScrollFishEye::OnValueChanged);
+    view->onEndDrag().Add(this, &ScrollFishEye::OnEndDrag);
     subscribed_ = true;
     content = view->content();
     if (!eventSystem) eventSystem = platform::Input::current();
@@ -51,9 +52,16 @@ void ScrollFishEye::OnCreated() {
 
 void ScrollFishEye::OnDestroyed() {
     Behaviour::OnDestroyed();
-    if (platform::ScrollRect* view = scrollRect.get(); view && subscribed_)
+    if (platform::ScrollRect* view = scrollRect.get(); view && subscribed_) {
         view->onValueChanged().Remove(this, &ScrollFishEye::OnValueChanged);
+        view->onEndDrag().Remove(this, &ScrollFishEye::OnEndDrag);
+    }
     subscribed_ = false;
+}
+
+void ScrollFishEye::Update() {
+    // The release frame has passed without a scroll change to snap the row.
+    if (releasePending_ && !platform::Input::pointerReleased()) ScrollEnd();
 }
 
 bool ScrollFishEye::EnoughItems() {
@@ -81,11 +89,15 @@ void ScrollFishEye::OnValueChanged(platform::Vec2 pos) {
         const float scale = centred ? 1.0f : kShrunkScale;
         tweens.Scale(item, platform::Vec3{scale, scale, 0}, kZoomSeconds);
     }
-    if (platform::Input::pointerReleased()) {
-        const bool notMoving = data.delta == platform::Vec2{};
-        platform::Log::Info(std::string("Scroll end : ") + (notMoving ? "True" : "False"));
-        UO(data);
-    }
+    if (platform::Input::pointerReleased()) ScrollEnd();
+}
+
+void ScrollFishEye::ScrollEnd() {
+    releasePending_ = false;
+    if (!EnoughItems()) return;
+    const bool notMoving = data.delta == platform::Vec2{};
+    platform::Log::Info(std::string("Scroll end : ") + (notMoving ? "True" : "False"));
+    UO(data);
 }
 
 void ScrollFishEye::UO(const platform::PointerEvent& /*eventData*/) {

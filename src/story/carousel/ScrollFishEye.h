@@ -7,7 +7,8 @@
 //          is tweened to full size, every other item to kShrunkScale.
 //   Snap   (UO, also when the pointer was released in the frame of a scroll change) the
 //          scroll bar moves down to the item step at or below its value and the content
-//          glides to that item's slot.
+//          glides to that item's slot. A drag let go while the row stood still changes no
+//          scroll in that frame; it snaps on the next frame instead.
 // With fewer than two items there are no steps: the controller does nothing and warns.
 //
 // Lifecycle: a scene behaviour; it listens to the scroll view's value changes from
@@ -42,6 +43,7 @@ public:
 
     void OnCreated() override;
     void OnDestroyed() override;
+    void Update() override;
 
     void OnValueChanged(platform::Vec2 pos);
     void UO(const platform::PointerEvent& eventData);
@@ -49,7 +51,10 @@ public:
 private:
     // Two items or more; otherwise warns (once until there are enough again).
     bool EnoughItems();
+    void OnEndDrag() { releasePending_ = true; }
+    void ScrollEnd();
     bool subscribed_ = false;
+    bool releasePending_ = false;  // a drag ended and no scroll change has snapped it yet
     bool warnedFewItems_ = false;
 };
 

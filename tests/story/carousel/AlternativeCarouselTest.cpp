@@ -80,11 +80,35 @@ TEST_F(FishEyeTest, ReleasingADraggedRowSnapsItAndOnlyTheCentredItemIsFullSize) 
     frames(1);
     EXPECT_TRUE(Log::Contains("Scroll end : True"));
     frames(30);
+    EXPECT_EQ(Log::Count("Scroll end : "), 1u);  // snapped once, in the release frame
     // About 620 pixels along: the bar steps down to the first step, one item along.
     EXPECT_FLOAT_EQ(Bar().value(), 0.25f);
     EXPECT_NEAR(Row().anchoredPosition().x, -430, 1e-3f);
     EXPECT_EQ(View().velocity().x, 0);
     ExpectCentred(1);
+}
+
+TEST_F(FishEyeTest, ADragLetGoWhileTheRowStandsStillSnapsOnTheNextFrame) {
+    platform::Input& input = *platform::Input::current();
+    input.injectPointerDown({900, 360});
+    frames(1);
+    for (float x : {800.0f, 700.0f, 600.0f}) {
+        input.injectPointerMove({x, 360});
+        frames(1);
+    }
+    frames(60);  // held still: the row's speed dies away
+    const float x = Row().anchoredPosition().x;
+    input.injectPointerUp();
+    frames(1);
+    EXPECT_EQ(Row().anchoredPosition().x, x);  // no scroll change in the release frame
+    EXPECT_FALSE(Log::Contains("Scroll end : "));
+    frames(1);
+    EXPECT_EQ(Log::Count("Scroll end : True"), 1u);
+    frames(20);
+    EXPECT_FLOAT_EQ(Bar().value(), 0);
+    EXPECT_NEAR(Row().anchoredPosition().x, 0, 1e-3f);
+    ExpectCentred(0);
+    EXPECT_EQ(Log::Count("Diff : "), 1u);
 }
 
 TEST_F(FishEyeTest, WithOneItemTheControllerWarnsAndDoesNothing) {
