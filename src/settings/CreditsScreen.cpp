@@ -9,6 +9,7 @@
 #include "platform/render/Label.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/serialize/FieldVisitor.h"
+#include "platform/serialize/JsonFields.h"
 #include "settings/LocalizationService.h"
 #include "shell/PanelManager.h"
 
@@ -43,34 +44,38 @@ void CreditsScreen::visitFields(platform::FieldVisitor& v) {
     v("entryParent", entryParent);
 }
 
+void CreditsScreen::Entry::visitFields(platform::FieldVisitor& v) {
+    v("asset", asset);
+    v("source", source);
+    v("author", author);
+    v("licence", licence);
+    v("url", url);
+}
+
 std::vector<CreditsScreen::Entry> CreditsScreen::Parse(std::string_view text, std::string_view file) {
     std::vector<Entry> entries;
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        platform::Log::Error(std::string(file) + ": expected a JSON list of credits; no credits are shown");
+    std::vector<platform::FileProblem> problems;
+    platform::DataReader reader(std::string(file), problems);
+    const std::optional<nlohmann::json> doc = reader.parseJson(text);
+    if (doc && !doc->is_array()) reader.problem("", "expected a list of credits");
+    if (!doc || !doc->is_array()) {
+        platform::Log::Error(problems.front().toString() + "; no credits are shown");
         return entries;
     }
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        const nlohmann::json& e = doc[i];
+    for (std::size_t i = 0; i < doc->size(); ++i) {
+        const std::size_t before = problems.size();
+        const std::string path = platform::DataReader::elementPath("", i);
         Entry entry;
-        bool ok = e.is_object();
-        for (auto [name, field] :
-             {std::pair{"asset", &entry.asset}, std::pair{"source", &entry.source}, std::pair{"author", &entry.author},
-              std::pair{"licence", &entry.licence}, std::pair{"url", &entry.url}}) {
-            if (!ok) break;
-            const auto it = e.find(name);
-            if (it == e.end() || !it->is_string() || it->get<std::string>().empty()) {
-                ok = false;
-                platform::Log::Error(std::string(file) + ": credit " + std::to_string(i) + " has no \"" + name +
-                                     "\" text; it is left out");
-            } else {
-                *field = it->get<std::string>();
-            }
+        if (!(*doc)[i].is_object()) {
+            reader.problem(path, "expected an object");
+        } else {
+            platform::JsonFieldReader fields((*doc)[i], path, reader, {.strict = true});
+            entry.visitFields(fields);
+            fields.reportUnknownFields();
         }
-        if (!e.is_object())
-            platform::Log::Error(std::string(file) + ": credit " + std::to_string(i) +
-                                 " is not an object; it is left out");
-        if (ok) entries.push_back(std::move(entry));
+        if (problems.size() == before) entries.push_back(std::move(entry));
+        for (std::size_t k = before; k < problems.size(); ++k)
+            platform::Log::Error(problems[k].toString() + "; the credit is left out");
     }
     return entries;
 }

@@ -31,7 +31,9 @@ class CreditsScreen : public Panel {
 public:
     // One third-party asset.
     struct Entry {
-        std::string asset, source, author, licence, url;
+        std::string asset, source, author, licence, url;  // every one given, not empty
+
+        void visitFields(platform::FieldVisitor& v);
     };
 
     void visitFields(platform::FieldVisitor& v) override;

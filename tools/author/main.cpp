@@ -28,6 +28,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/localization/StringTable.h"
+#include "platform/serialize/JsonFields.h"
 #include "platform/serialize/JsonLayout.h"
 #include "story/content/ContentConventions.h"
 #include "story/content/ContentLoader.h"
@@ -91,17 +92,15 @@ std::vector<IncorrectData> readIncorrectData(const fs::path& root) {
     std::vector<IncorrectData> list;
     const fs::path file = root / kFindVocalsFile;
     if (!fs::exists(file)) return list;
-    const nlohmann::json doc = nlohmann::json::parse(readFile(file), nullptr, false);
-    if (!doc.is_object() || !doc.contains("incorrectDatas") || !doc["incorrectDatas"].is_array())
-        throw std::runtime_error(ContentLoader::Label(kFindVocalsFile) +
-                                 ": expected an object with an incorrectDatas list");
-    for (const nlohmann::json& e : doc["incorrectDatas"]) {
-        if (!e.is_object())
-            throw std::runtime_error(ContentLoader::Label(kFindVocalsFile) +
-                                     ": incorrectDatas entries must be objects");
-        list.push_back({e.value("missingType", ""), e.value("inCorrectString", ""), e.value("correctString", ""),
-                        e.value("s", 0), e.value("p", 0), e.value("n", 0)});
+    std::vector<platform::FileProblem> problems;
+    platform::DataReader reader(ContentLoader::Label(kFindVocalsFile), problems);
+    if (const std::optional<nlohmann::json> doc = reader.readJson(file);
+        doc && reader.object(*doc, "", {"incorrectDatas", "marbleAssets"})) {
+        reader.required(*doc, "", "incorrectDatas");
+        platform::JsonFieldReader fields(*doc, "", reader, {});
+        fields("incorrectDatas", list);
     }
+    if (!problems.empty()) throw std::runtime_error(platform::describeProblems(problems));
     return list;
 }
 
@@ -122,16 +121,9 @@ void writeFindVocals(const fs::path& root, std::vector<IncorrectData> list, cons
             if (d.correctString.empty() && !o.correctString.empty() && o.inCorrectString == d.inCorrectString &&
                 o.s == d.s && o.p == d.p && o.n == d.n)
                 d.correctString = o.correctString;
-    Json problems = Json::array();
-    for (const IncorrectData& d : list)
-        problems.push_back(Json{{"missingType", d.missingType},
-                                {"inCorrectString", d.inCorrectString},
-                                {"correctString", d.correctString},
-                                {"s", d.s},
-                                {"p", d.p},
-                                {"n", d.n}});
-    Json doc;
-    doc["incorrectDatas"] = std::move(problems);
+    platform::OrderedJsonFieldWriter problems([](platform::GameObject*) { return Json(nullptr); });
+    problems("incorrectDatas", list);
+    Json doc = problems.result();
     doc["marbleAssets"] = std::move(marbles);
     if (JsonLayout::WriteIfChanged((root / kFindVocalsFile).string(), JsonLayout::Dump(doc)))
         std::cout << "wrote " << ContentLoader::Label(kFindVocalsFile) << "\n";

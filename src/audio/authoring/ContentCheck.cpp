@@ -1,13 +1,13 @@
 #include "audio/authoring/ContentCheck.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/localization/StringTable.h"
+#include "platform/serialize/DataReader.h"
 #include "story/content/ContentLoader.h"
 #include "story/content/WordTimingFile.h"
 
@@ -103,18 +103,20 @@ private:
     }
 
     void readCatalogue() {
-        std::ifstream in(store_.resolve(kCatalogueFile));
-        const nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-        if (!doc.is_array()) {
-            problem(kCatalogueFile, "", in ? "expected a list of foods" : "missing file");
-            return;
-        }
-        for (const nlohmann::json& food : doc) {
-            if (!food.is_object() || !food.contains("name") || !food.contains("type") || !food["name"].is_string() ||
-                !food["type"].is_string())
-                continue;
-            if (auto type = ParseMarbleType(food["type"].get<std::string>()))
-                catalogue_[food["name"].get<std::string>()] = *type;
+        platform::DataReader reader(ContentLoader::Label(kCatalogueFile), problems_);
+        const std::optional<nlohmann::json> doc = reader.readJson(store_.resolve(kCatalogueFile));
+        if (doc && !doc->is_array()) reader.problem("", "expected a list of foods");
+        if (!doc || !doc->is_array()) return;
+        for (std::size_t i = 0; i < doc->size(); ++i) {
+            const nlohmann::json& food = (*doc)[i];
+            const std::string path = platform::DataReader::elementPath("", i);
+            std::string name;
+            int type = 0;
+            if (!reader.object(food, path, {"name", "type", "emoji"})) continue;
+            const nlohmann::json* t = reader.required(food, path, "type");
+            if (reader.required(food, path, "name") && reader.read(food, path, "name", name) && t &&
+                reader.readEnum(*t, path + ".type", type, platform::EnumNames<MarbleType>::entries))
+                catalogue_[name] = static_cast<MarbleType>(type);
         }
         haveCatalogue_ = true;
     }

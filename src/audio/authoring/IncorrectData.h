@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace platform {
+class FieldVisitor;
+}
+
 namespace Nomvale {
 
 struct IncorrectData {
@@ -18,6 +22,9 @@ struct IncorrectData {
     int n = 0;
 
     bool operator==(const IncorrectData&) const = default;
+
+    // Its fields in the tool's state file (records/FindVocals.json), in this order.
+    void visitFields(platform::FieldVisitor& v);
 };
 
 }  // namespace Nomvale

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/serialize/EnumNames.h"
+
 namespace Nomvale {
 
 enum class MarbleType : std::int32_t { Green = 0, Yellow = 1, Red = 2, Blue = 3, Purple = 4, Silver = 5 };
@@ -29,3 +31,10 @@ constexpr std::optional<MarbleType> ParseMarbleType(std::string_view name) {
 }
 
 }  // namespace Nomvale
+
+// Content files name the colours as kMarbleTypeNames does.
+template <>
+struct platform::EnumNames<Nomvale::MarbleType> {
+    static constexpr auto& n = Nomvale::kMarbleTypeNames;
+    static constexpr EnumEntry entries[] = {{n[0], 0}, {n[1], 1}, {n[2], 2}, {n[3], 3}, {n[4], 4}, {n[5], 5}};
+};

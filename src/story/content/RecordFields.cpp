@@ -8,12 +8,6 @@
 #include "story/content/ContentSet.h"
 #include "story/content/WordTimingFile.h"
 
-template <>
-struct platform::EnumNames<Nomvale::MarbleType> {
-    static constexpr auto& n = Nomvale::kMarbleTypeNames;
-    static constexpr EnumEntry entries[] = {{n[0], 0}, {n[1], 1}, {n[2], 2}, {n[3], 3}, {n[4], 4}, {n[5], 5}};
-};
-
 namespace Nomvale {
 namespace {
 
