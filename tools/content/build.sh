@@ -14,4 +14,4 @@ bash "$here/art.sh"      # content/art/
 bash "$here/music.sh"    # content/audio/music/, content/audio/sfx/
 python3 "$here/skeletons.py"  # content/characters/*.skeleton.json from the hippo parts
 bash "$here/narrate.sh"   # content/audio/voice/, content/audio/timing/, content/records/ (nomvale-author)
-node "$here/stories.js"      # content/scenes/stories/ from the story records and texts
+node "$here/stories.js"      # content/scenes/stories/ from the story records and texts (through nomvale-scene)

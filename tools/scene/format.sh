@@ -4,6 +4,6 @@
 # first; see `nomvale-scene --help`.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-[ -d build/default ] || cmake --preset default >/dev/null
+[ -f build/default/build.ninja ] || cmake --preset default >/dev/null
 cmake --build --preset default --target nomvale-scene >/dev/null
 exec build/default/nomvale-scene "$@"

@@ -100,7 +100,7 @@ const json* SceneLoader::templateFile(const std::string& file, DataReader& from)
 GameObject* SceneLoader::instance(const json& node, GameObject& parent, GameObject* base, DataReader& reader,
                                   int depth) {
     const std::string name = node.value("name", std::string());
-    reader.setObject(parent.path().empty() ? name : parent.path() + "/" + name);
+    reader.setObject(parent.path().empty() ? name : name.empty() ? parent.path() : parent.path() + "/" + name);
     reader.unknownFields(node, "", {"instance", "name", "active", "tag", "overrides"});
     std::string file;
     if (!reader.read(node, "", "instance", file)) return nullptr;

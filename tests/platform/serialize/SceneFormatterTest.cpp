@@ -211,22 +211,23 @@ TEST_F(SceneFormatterTest, InstancesKeepOnlyOverridesThatChangeTheTemplate) {
 }
 
 TEST_F(SceneFormatterTest, FilesWithProblemsAreNotFormatted) {
-    EXPECT_EQ(format(R"({"objects": [{"name": "A", "colour": 1, "components": [{"type": "Gadget"},
+    EXPECT_EQ(
+        format(R"({"objects": [{"name": "A", "colour": 1, "components": [{"type": "Gadget"},
         {"type": "Widget", "sped": 2, "first": {"nme": ""}, "size": [1]}]},
         {"instance": "templates/Key.json", "name": "B", "overrides": {"digit/Widget.lable": "x", "dgit/Widget.label": "x",
          "Gadget.on": true, "Widget": 1}},
         {"instance": "templates/Nope.json", "name": "C"}]})"),
-              "problems: { "
-              "\"scenes/test.json: A: colour: unknown field\", "
-              "\"scenes/test.json: A: unknown component type \\\"Gadget\\\"\", "
-              "\"scenes/test.json: A: Widget.size: expected [x, y]\", "
-              "\"scenes/test.json: A: Widget.first.nme: unknown field\", "
-              "\"scenes/test.json: A: Widget.sped: unknown field\", "
-              "\"scenes/test.json: B: overrides[\\\"Gadget.on\\\"]: no Gadget on \\\"B\\\"\", "
-              "\"scenes/test.json: B: overrides[\\\"Widget\\\"]: expected \\\"path/Component.field\\\"\", "
-              "\"scenes/test.json: B: overrides[\\\"dgit/Widget.label\\\"]: no object \\\"dgit\\\" in templates/Key.json\", "
-              "\"scenes/test.json: B/digit: Widget.lable: unknown field\", "
-              "\"templates/Nope.json: missing file (the template of scenes/test.json: C)\" }");
+        "problems: { "
+        "\"scenes/test.json: A: colour: unknown field\", "
+        "\"scenes/test.json: A: unknown component type \\\"Gadget\\\"\", "
+        "\"scenes/test.json: A: Widget.size: expected [x, y]\", "
+        "\"scenes/test.json: A: Widget.first.nme: unknown field\", "
+        "\"scenes/test.json: A: Widget.sped: unknown field\", "
+        "\"scenes/test.json: B: overrides[\\\"Gadget.on\\\"]: no Gadget on \\\"B\\\"\", "
+        "\"scenes/test.json: B: overrides[\\\"Widget\\\"]: expected \\\"path/Component.field\\\"\", "
+        "\"scenes/test.json: B: overrides[\\\"dgit/Widget.label\\\"]: no object \\\"dgit\\\" in templates/Key.json\", "
+        "\"scenes/test.json: B/digit: Widget.lable: unknown field\", "
+        "\"templates/Nope.json: missing file (the template of scenes/test.json: C)\" }");
 }
 
 }  // namespace
