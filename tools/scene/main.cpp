@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
+#include "platform/serialize/DataReader.h"
 #include "platform/serialize/JsonFields.h"
 #include "platform/serialize/JsonLayout.h"
 #include "platform/serialize/SceneFormatter.h"
@@ -90,14 +89,15 @@ nlohmann::ordered_json dumpObject(platform::GameObject& o) {
 }
 
 int dump(platform::Engine& engine, const fs::path& file, const fs::path& content) {
-    std::ifstream in(file, std::ios::binary);
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        std::cerr << file.string() << ": " << e.what() << "\n";
+    std::vector<platform::FileProblem> problems;
+    platform::DataReader reader(labelFor(file, content), problems);
+    const std::optional<std::string> text = reader.readText(file);
+    std::optional<nlohmann::json> parsed = text ? reader.parseJson(*text) : std::nullopt;
+    if (!parsed) {
+        std::cerr << platform::describeProblems(problems) << "\n";
         return 1;
     }
+    nlohmann::json doc = std::move(*parsed);
     if (!doc.contains("objects") && !doc.contains("templates")) doc = {{"objects", nlohmann::json::array({doc})}};
     platform::SceneLoader loader(engine.scene(), engine.assets(), platform::ComponentRegistry::global());
     if (!loader.loadDocument(doc, labelFor(file, content))) {
@@ -113,101 +113,118 @@ int dump(platform::Engine& engine, const fs::path& file, const fs::path& content
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    bool check = false, dumping = false;
+struct Options {
+    bool check = false;
+    bool dump = false;
+    bool help = false;
     fs::path content;
     std::vector<fs::path> paths;
+};
+
+// False (after saying why) for an unknown option.
+bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--check") {
-            check = true;
+            o.help = true;
+        } else if (arg == "--check") {
+            o.check = true;
         } else if (arg == "--dump") {
-            dumping = true;
+            o.dump = true;
         } else if (arg == "--content" && i + 1 < argc) {
-            content = argv[++i];
+            o.content = argv[++i];
         } else if (!arg.empty() && arg[0] == '-') {
-            std::cerr << "nomvale-scene: unknown option " << arg << "\n" << kUsage;
-            return 2;
+            std::cerr << "nomvale-scene: unknown option " << arg << "\n";
+            return false;
         } else {
-            paths.emplace_back(arg);
+            o.paths.emplace_back(arg);
         }
     }
-    if (content.empty()) content = platform::AssetStore::defaultContentRoot();
-    if (paths.empty() && !dumping) {
-        const fs::path repo = content.parent_path();
-        paths = {content / "scenes", content / "templates", content / "test" / "scene.json",
-                 repo / "tests" / "data" / "scenes"};
-        paths.erase(std::remove_if(paths.begin(), paths.end(), [](const fs::path& p) { return !fs::exists(p); }),
-                    paths.end());
+    if (o.content.empty()) o.content = platform::AssetStore::defaultContentRoot();
+    if (o.paths.empty() && !o.dump) {
+        const fs::path repo = o.content.parent_path();
+        for (const fs::path& p : {o.content / "scenes", o.content / "templates", o.content / "test" / "scene.json",
+                                  repo / "tests" / "data" / "scenes"})
+            if (fs::exists(p)) o.paths.push_back(p);
     }
+    return !(o.dump && (o.paths.size() != 1 || o.check));
+}
 
-    platform::Log::SetEcho(true, platform::LogLevel::Warning);
-    platform::EngineOptions options;
-    options.headless = true;
-    options.volatileSettings = true;
-    options.contentDir = content;
-    options.dataDir = fs::temp_directory_path() / ("nomvale-scene-" + std::to_string(::getpid()));
-    platform::Engine engine(options, std::make_unique<platform::FixedClock>());
-    platform::PlatformConfig config;
-    config.headless = true;
-    std::string error;
-    if (!platform::installPlatform(engine, config, error)) {
-        std::cerr << "nomvale-scene: " << error << "\n";
-        return 1;
-    }
-    Nomvale::RegisterGameComponents();
-    if (dumping) {
-        if (paths.size() != 1 || check) {
-            std::cerr << kUsage;
-            return 2;
-        }
-        const int rc = dump(engine, paths.front(), content);
-        fs::remove_all(options.dataDir);
-        return rc;
-    }
-
+// Formats (or with `check` only compares) every file; 1 when one had problems or, when
+// checking, was not in canonical form.
+int formatFiles(platform::Engine& engine, const Options& o) {
     platform::SceneFormatter formatter(engine.scene(), engine.assets(), platform::ComponentRegistry::global());
     int problems = 0, changed = 0;
-    const std::vector<fs::path> files = sceneFiles(paths);
+    const std::vector<fs::path> files = sceneFiles(o.paths);
     for (const fs::path& file : files) {
-        const std::string label = labelFor(file, content);
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json doc;
-        try {
-            if (!in) throw std::runtime_error("cannot open the file");
-            doc = nlohmann::json::parse(text.str());
-        } catch (const std::exception& e) {
-            std::cerr << label << ": " << e.what() << "\n";
-            ++problems;
-            continue;
-        }
-        const std::optional<std::string> canonical = formatter.format(doc, label);
+        const std::string label = labelFor(file, o.content);
+        std::vector<platform::FileProblem> unreadable;
+        platform::DataReader reader(label, unreadable);
+        const std::optional<std::string> text = reader.readText(file);
+        const std::optional<nlohmann::json> doc = text ? reader.parseJson(*text) : std::nullopt;
+        const std::optional<std::string> canonical = doc ? formatter.format(*doc, label) : std::nullopt;
         if (!canonical) {
-            for (const std::string& e : formatter.errors()) std::cerr << e << "\n";
+            std::cerr << platform::describeProblems(doc ? formatter.problems() : unreadable) << "\n";
             ++problems;
             continue;
         }
-        if (*canonical == text.str()) continue;
+        if (*canonical == *text) continue;
         ++changed;
-        if (check) {
+        if (o.check) {
             std::cout << label << ": not in canonical form\n";
         } else {
             Nomvale::JsonLayout::WriteIfChanged(file.string(), *canonical);
             std::cout << label << ": formatted\n";
         }
     }
-    if (check && changed)
+    if (o.check && changed)
         std::cout << changed << " file(s) not in canonical form; run tools/scene/format.sh to format them\n";
-    std::cout << files.size() << " scene file(s), " << changed << (check ? " to format" : " formatted") << ", "
+    std::cout << files.size() << " scene file(s), " << changed << (o.check ? " to format" : " formatted") << ", "
               << problems << " with problems\n";
-    fs::remove_all(options.dataDir);
-    return problems || (check && changed) ? 1 : 0;
+    return problems || (o.check && changed) ? 1 : 0;
+}
+
+int run(const Options& o) {
+    platform::Log::SetEcho(true, platform::LogLevel::Warning);
+    platform::EngineOptions options;
+    options.headless = true;
+    options.volatileSettings = true;
+    options.contentDir = o.content;
+    options.dataDir = fs::temp_directory_path() / ("nomvale-scene-" + std::to_string(::getpid()));
+    int rc = 1;
+    {
+        platform::Engine engine(options, std::make_unique<platform::FixedClock>());
+        platform::PlatformConfig config;
+        config.headless = true;
+        std::string error;
+        if (!platform::installPlatform(engine, config, error)) {
+            std::cerr << "nomvale-scene: " << error << "\n";
+        } else {
+            Nomvale::RegisterGameComponents();
+            rc = o.dump ? dump(engine, o.paths.front(), o.content) : formatFiles(engine, o);
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(options.dataDir, ignored);
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        Options o;
+        if (!parseArgs(argc, argv, o)) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        if (o.help) {
+            std::cout << kUsage;
+            return 0;
+        }
+        return run(o);
+    } catch (const std::exception& e) {
+        std::cerr << "nomvale-scene: " << e.what() << "\n";
+        return 1;
+    }
 }

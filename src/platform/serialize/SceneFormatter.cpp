@@ -11,6 +11,7 @@
 #include "platform/serialize/DataReader.h"
 #include "platform/serialize/FieldVisitor.h"
 #include "platform/serialize/JsonLayout.h"
+#include "platform/serialize/TemplateInstance.h"
 
 namespace platform {
 using nlohmann::json;
@@ -365,8 +366,8 @@ const json* SceneFormatter::templateFile(const std::string& file, DataReader& fr
             problems_.back().message += " (the template of " + from.file() + ": " + from.object() + ")";
         return nullptr;
     }
-    if (!doc->is_object() || doc->contains("include") || doc->contains("instance") || doc->contains("objects")) {
-        from.problem("instance", file + ": a template file holds one object");
+    if (!TemplateInstance::holdsOneObject(*doc)) {
+        from.problem("instance", file + ": " + TemplateInstance::kNotOneObject);
         return nullptr;
     }
     return doc;
@@ -410,7 +411,7 @@ ordered_json SceneFormatter::instance(const json& node, DataReader& reader, cons
     const json* given = DataReader::member(node, "name");
     std::string name = given && given->is_string() ? given->get<std::string>() : std::string();
     reader.setObject(joinPath(parent, name));
-    reader.unknownFields(node, "", {"instance", "name", "active", "tag", "overrides"});
+    reader.unknownFields(node, "", TemplateInstance::isKey);
     std::string file;
     if (!reader.read(node, "", "instance", file)) return nullptr;
     const json* tmpl = templateFile(file, reader);
@@ -434,57 +435,62 @@ ordered_json SceneFormatter::instance(const json& node, DataReader& reader, cons
         reader.problem("overrides", "expected an object of \"path/Component.field\": value");
         return out;
     }
+    ordered_json canonical = canonicalOverrides(groupOverrides(*overrides, *tmpl, file, path, reader), file, reader);
+    reader.setObject(path);
+    if (!canonical.empty()) out["overrides"] = std::move(canonical);
+    return out;
+}
 
-    // Overrides grouped by their target (object, then transform or component), in the
-    // order the template holds them.
-    struct Group {
-        std::string path, type;
-        const json* templateFields;  // the template's component or transform, or nullptr
-        bool rect, exact;
-        json fields = json::object();
-    };
-    std::map<std::pair<int, int>, Group> groups;
-    for (const auto& [key, value] : overrides->items()) {
-        const std::string at = "overrides[\"" + key + "\"]";
-        const std::size_t slash = key.rfind('/');
-        const std::string objectPath = slash == std::string::npos ? std::string() : key.substr(0, slash);
-        const std::string target = slash == std::string::npos ? key : key.substr(slash + 1);
-        const std::size_t dot = target.find('.');
-        const std::string type = target.substr(0, dot);
-        const std::string field = dot == std::string::npos ? std::string() : target.substr(dot + 1);
-        if (type.empty() || field.empty() || field.find('.') != std::string::npos) {
-            reader.problem(at, "expected \"path/Component.field\"");
+// Overrides by their target, in the order the template holds them: objects in build
+// order, then the transform before the components in their order.
+std::map<std::pair<int, int>, SceneFormatter::OverrideGroup> SceneFormatter::groupOverrides(
+    const json& overrides, const json& tmpl, const std::string& file, const std::string& path, DataReader& reader) {
+    std::map<std::pair<int, int>, OverrideGroup> groups;
+    for (const auto& [key, value] : overrides.items()) {
+        const std::string at = TemplateInstance::fieldPath(key);
+        const std::optional<TemplateInstance::Target> target = TemplateInstance::parseKey(key);
+        if (!target) {
+            reader.problem(at, TemplateInstance::kBadKey);
             continue;
         }
-        const std::optional<Found> found = findInTemplate(*tmpl, objectPath);
+        const std::optional<Found> found = findInTemplate(tmpl, target->path);
         if (!found) {
-            reader.problem(at, "no object \"" + objectPath + "\" in " + file);
+            reader.problem(at, "no object \"" + target->path + "\" in " + file);
             continue;
         }
-        int targetIndex = -1;
+        int index = -1;
         const json* templateFields = nullptr;
-        if (type == "transform") {
+        if (target->type == "transform") {
             templateFields = DataReader::member(*found->node, "transform");
         } else if (const json* cs = DataReader::member(*found->node, "components"); cs && cs->is_array()) {
-            for (std::size_t i = 0; i < cs->size() && targetIndex < 0; ++i)
-                if ((*cs)[i].is_object() && (*cs)[i].value("type", std::string()) == type) {
-                    targetIndex = static_cast<int>(i);
+            for (std::size_t i = 0; i < cs->size() && index < 0; ++i)
+                if ((*cs)[i].is_object() && (*cs)[i].value("type", std::string()) == target->type) {
+                    index = static_cast<int>(i);
                     templateFields = &(*cs)[i];
                 }
         }
-        if (type != "transform" && targetIndex < 0) {
-            reader.problem(at, "no " + type + " on \"" + joinPath(path, objectPath) + "\"");
+        if (target->type != "transform" && index < 0) {
+            reader.problem(at, "no " + target->type + " on \"" + joinPath(path, target->path) + "\"");
             continue;
         }
-        Group& g = groups
-                       .try_emplace({found->index, targetIndex},
-                                    Group{objectPath, type, templateFields, found->rect, found->exact})
-                       .first->second;
-        g.fields[field] = value;
+        OverrideGroup& g = groups[{found->index, index}];
+        g.path = target->path;
+        g.objectPath = joinPath(path, target->path);
+        g.type = target->type;
+        g.templateFields = templateFields;
+        g.rect = found->rect;
+        g.exact = found->exact;
+        g.fields[target->field] = value;
     }
+    return groups;
+}
 
+// Each group's values in canonical form, without those that leave the template as it is.
+ordered_json SceneFormatter::canonicalOverrides(const std::map<std::pair<int, int>, OverrideGroup>& groups,
+                                                const std::string& file, DataReader& reader) {
+    static const json none = json::object();
     ordered_json canonical = ordered_json::object();
-    for (auto& [where, g] : groups) {
+    for (const auto& [order, g] : groups) {
         std::unique_ptr<Component> made, madeForTemplate;
         Component* fresh = nullptr;
         Component* freshForTemplate = nullptr;
@@ -496,18 +502,17 @@ ordered_json SceneFormatter::instance(const json& node, DataReader& reader, cons
             fresh = made.get();
             freshForTemplate = madeForTemplate.get();
         }
+        reader.setObject(g.objectPath);
         if (!fresh) {
-            reader.problem("overrides", "unknown component type \"" + g.type + "\"");
+            reader.problem("", "unknown component type \"" + g.type + "\"");
             continue;
         }
-        reader.setObject(joinPath(path, g.path));
         CanonicalFields values(g.fields, std::string(fresh->typeName()), reader, true);
         fresh->visitFields(values);
         values.reportUnknownFields();
         // What the template itself gives each field (its defaults left out).
         std::vector<FileProblem> ignored;
         DataReader quiet(file, ignored);
-        static const json none = json::object();
         CanonicalFields inTemplate(g.templateFields ? *g.templateFields : none, "", quiet, false);
         freshForTemplate->visitFields(inTemplate);
         const ordered_json templateValues = inTemplate.result();
@@ -520,9 +525,7 @@ ordered_json SceneFormatter::instance(const json& node, DataReader& reader, cons
             canonical[(g.path.empty() ? "" : g.path + "/") + g.type + "." + field] = value;
         }
     }
-    reader.setObject(path);
-    if (!canonical.empty()) out["overrides"] = std::move(canonical);
-    return out;
+    return canonical;
 }
 
 }  // namespace platform

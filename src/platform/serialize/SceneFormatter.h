@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +55,21 @@ public:
 
 private:
     struct Found;
+    // The overrides of one component (or transform) of a template's object.
+    struct OverrideGroup {
+        std::string path;        // in the template
+        std::string objectPath;  // in the file, for problems
+        std::string type;
+        const nlohmann::json* templateFields = nullptr;  // the template's own, if any
+        bool rect = false;
+        bool exact = false;  // the template's values are known (no include or nested instance)
+        nlohmann::json fields = nlohmann::json::object();
+    };
+    std::map<std::pair<int, int>, OverrideGroup> groupOverrides(const nlohmann::json& overrides,
+                                                                const nlohmann::json& tmpl, const std::string& file,
+                                                                const std::string& path, DataReader& reader);
+    nlohmann::ordered_json canonicalOverrides(const std::map<std::pair<int, int>, OverrideGroup>& groups,
+                                              const std::string& file, DataReader& reader);
     nlohmann::ordered_json object(const nlohmann::json& node, DataReader& reader, const std::string& parent, int depth);
     nlohmann::ordered_json instance(const nlohmann::json& node, DataReader& reader, const std::string& parent);
     nlohmann::ordered_json component(const nlohmann::json& node, DataReader& reader);

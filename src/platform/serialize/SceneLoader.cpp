@@ -3,6 +3,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/serialize/TemplateInstance.h"
 
 namespace platform {
 using nlohmann::json;
@@ -90,8 +91,8 @@ const json* SceneLoader::templateFile(const std::string& file, DataReader& from)
         problems_.back().message += " (the template of " + from.file() + ": " + from.object() + ")";
         return nullptr;
     }
-    if (!doc->is_object() || doc->contains("include") || doc->contains("instance") || doc->contains("objects")) {
-        from.problem("instance", file + ": a template file holds one object");
+    if (!TemplateInstance::holdsOneObject(*doc)) {
+        from.problem("instance", file + ": " + TemplateInstance::kNotOneObject);
         return nullptr;
     }
     return &templateFiles_.emplace(file, std::move(*doc)).first->second;
@@ -101,7 +102,7 @@ GameObject* SceneLoader::instance(const json& node, GameObject& parent, GameObje
                                   int depth) {
     const std::string name = node.value("name", std::string());
     reader.setObject(parent.path().empty() ? name : name.empty() ? parent.path() : parent.path() + "/" + name);
-    reader.unknownFields(node, "", {"instance", "name", "active", "tag", "overrides"});
+    reader.unknownFields(node, "", TemplateInstance::isKey);
     std::string file;
     if (!reader.read(node, "", "instance", file)) return nullptr;
     const json* original = templateFile(file, reader);
@@ -124,40 +125,33 @@ GameObject* SceneLoader::instance(const json& node, GameObject& parent, GameObje
     // Overrides are read over the built copy, as a second layer; references in them start
     // at the root of the file that holds the instance.
     for (const auto& [key, value] : overrides->items()) {
-        const std::string at = "overrides[\"" + key + "\"]";
-        const std::size_t slash = key.rfind('/');
-        const std::string path = slash == std::string::npos ? std::string() : key.substr(0, slash);
-        const std::string target = slash == std::string::npos ? key : key.substr(slash + 1);
-        const std::size_t dot = target.find('.');
-        const std::string type = target.substr(0, dot);
-        const std::string field = dot == std::string::npos ? std::string() : target.substr(dot + 1);
-        if (type.empty() || field.empty() || field.find('.') != std::string::npos) {
-            reader.problem(at, "expected \"path/Component.field\"");
-            continue;
+        if (Component* target = overrideTarget(key, *o, file, reader)) {
+            reader.setObject(target->gameObject().path());
+            readFields(*target, json{{TemplateInstance::parseKey(key)->field, value}}, base ? base : o, reader);
         }
-        GameObject* object = path.empty() ? o : o->find(path);
-        if (!object) {
-            reader.problem(at, "no object \"" + path + "\" in " + file);
-            continue;
-        }
-        Component* component = nullptr;
-        if (type == "transform")
-            component = &object->transform();
-        else
-            for (const auto& c : object->components())
-                if (c->typeName() == type) {
-                    component = c.get();
-                    break;
-                }
-        if (!component) {
-            reader.problem(at, "no " + type + " on \"" + object->path() + "\"");
-            continue;
-        }
-        reader.setObject(object->path());
-        readFields(*component, json{{field, value}}, base ? base : o, reader);
         reader.setObject(o->path());
     }
     return o;
+}
+
+Component* SceneLoader::overrideTarget(const std::string& key, GameObject& copy, const std::string& file,
+                                       DataReader& reader) {
+    const std::string at = TemplateInstance::fieldPath(key);
+    const std::optional<TemplateInstance::Target> target = TemplateInstance::parseKey(key);
+    if (!target) {
+        reader.problem(at, TemplateInstance::kBadKey);
+        return nullptr;
+    }
+    GameObject* object = target->path.empty() ? &copy : copy.find(target->path);
+    if (!object) {
+        reader.problem(at, "no object \"" + target->path + "\" in " + file);
+        return nullptr;
+    }
+    if (target->type == "transform") return &object->transform();
+    for (const auto& c : object->components())
+        if (c->typeName() == target->type) return c.get();
+    reader.problem(at, "no " + target->type + " on \"" + object->path() + "\"");
+    return nullptr;
 }
 
 void SceneLoader::readComponents(const json& list, GameObject& o, GameObject* base, DataReader& reader) {

@@ -31,6 +31,7 @@
 namespace platform {
 
 class AssetStore;
+class Component;
 class ComponentRegistry;
 class GameObject;
 class Scene;
@@ -56,6 +57,9 @@ private:
     GameObject* instance(const nlohmann::json& node, GameObject& parent, GameObject* base, DataReader& reader,
                          int depth);
     const nlohmann::json* templateFile(const std::string& file, DataReader& from);
+    // The component (or transform) an override key names in a built copy; nullptr after
+    // the problem.
+    Component* overrideTarget(const std::string& key, GameObject& copy, const std::string& file, DataReader& reader);
     void readComponents(const nlohmann::json& list, GameObject& o, GameObject* base, DataReader& reader);
     void readFields(Component& c, const nlohmann::json& fields, GameObject* base, DataReader& reader);
     void resolveRefs();

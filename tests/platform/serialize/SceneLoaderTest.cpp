@@ -199,8 +199,8 @@ TEST_F(InstanceTest, InstancesCopyTheTemplateWithTheirOverrides) {
     ASSERT_EQ(s2->buttons.size(), 2u);
     EXPECT_EQ(s2->buttons[0].get(), key1);
     EXPECT_EQ(s2->buttons[1].get(), key2->findChild("icon"));
-    EXPECT_EQ(key2->rectTransform()->sizeDelta(), Vec2(7, 8));
-    EXPECT_EQ(key1->rectTransform()->sizeDelta(), Vec2(100, 100));
+    EXPECT_EQ(key2->rectTransform()->sizeDelta(), (Vec2{7, 8}));
+    EXPECT_EQ(key1->rectTransform()->sizeDelta(), (Vec2{100, 100}));
     EXPECT_FLOAT_EQ(key2->findChild("icon")->transform().localPosition().y, 2);
 }
 
