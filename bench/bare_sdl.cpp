@@ -4,6 +4,8 @@
 //   bare_sdl --sprites N --frames F [--size WxH] [--picture FILE]
 //                                 draws N rotated 64x64 sprites per frame, F frames, and
 //                                 prints the mean milliseconds per frame
+//   bare_sdl --idle SECONDS       clears and presents at 60 frames per second (sleeping
+//                                 when presents do not wait for the display) for that long
 // The renderer is SDL's default; SDL_RENDER_DRIVER=software picks the software one, and
 // SDL_RENDER_VSYNC=0 keeps presents from waiting for the display.
 
@@ -47,11 +49,14 @@ SDL_Texture* makeSprite(SDL_Renderer* r) {
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     int sprites = 0, frames = 0, width = 1920, height = 1080;
+    double idleSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--sprites") && i + 1 < argc)
             sprites = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--idle") && i + 1 < argc)
+            idleSeconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &width, &height);
     }
@@ -70,6 +75,32 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(r, 40, 60, 90, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
+    if (idleSeconds > 0) {
+        // The yardstick of an idle screen: a clear and a present per display refresh.
+        const auto period = std::chrono::microseconds(16667);
+        auto next = std::chrono::steady_clock::now();
+        const auto end = next + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(idleSeconds));
+        long presented = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {}
+            SDL_RenderClear(r);
+            SDL_RenderPresent(r);
+            ++presented;
+            next += period;
+            const auto now = std::chrono::steady_clock::now();
+            if (next > now)
+                SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
+            else
+                next = now;
+        }
+        std::printf("bare_sdl renderer=%s idle_frames=%ld\n", info.name, presented);
+        SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(w);
+        SDL_Quit();
+        return 0;
+    }
     if (sprites <= 0) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         std::printf("bare_sdl renderer=%s first_frame_ms=%.1f peak_rss_mib=%.1f\n", info.name, ms, peakRssMiB());

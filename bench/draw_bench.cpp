@@ -132,6 +132,7 @@ void BM_EngineFrame(benchmark::State& state) {
         return;
     }
     GraphicsSystem* g = engine->system<GraphicsSystem>();
+    g->setFrameRateCap(0);  // frame time, not the display's pace
     for (int i = 0; i < 10; ++i) {
         pumpEvents(g);
         engine->step();

@@ -34,10 +34,18 @@ struct SurfaceTarget {
     }
 };
 
+// The screen-sized texture frames are drawn into when the renderer's output keeps no
+// pixels between presents.
+struct GraphicsSystem::Canvas {
+    TexturePtr texture;
+    int width = 0, height = 0;
+};
+
 GraphicsSystem::GraphicsSystem(Engine& engine) : engine_(engine) {}
 
 GraphicsSystem::~GraphicsSystem() {
     drawer_.reset();  // before the renderer it draws with
+    canvas_.reset();
     surface_.reset();
     window_.reset();
 }
@@ -76,6 +84,12 @@ std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const Pla
     g->drawer_ = std::make_unique<SceneDrawer>(renderer, engine.assets().contentRoot());
     // Headless pictures stay filtered (they stand for the real window in tests).
     if (g->window_ && g->drawer_->painter().software()) g->drawer_->painter().setFastScaling(true);
+    if (g->window_) {
+        // The software renderer draws into the window's surface, which keeps its pixels.
+        g->keepsPixels_ = g->drawer_->painter().software();
+        if (!g->keepsPixels_) g->canvas_ = std::make_unique<Canvas>();
+        g->cap_ = g->window_->refreshRate();
+    }
     AppLifecycle::reset();
     return g;
 }
@@ -122,31 +136,95 @@ void GraphicsSystem::beginFrame(Engine&) {
     layoutCanvases();
 }
 
-void GraphicsSystem::drawFrame() {
+SDL_Texture* GraphicsSystem::screenTarget() {
+    if (!canvas_) return nullptr;
+    const int w = width(), h = height();
+    if (!canvas_->texture || canvas_->width != w || canvas_->height != h) {
+        SDL_Renderer* r = window_->sdlRenderer();
+        canvas_->texture.reset();
+        canvas_->texture.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!canvas_->texture) {
+            // Without it every frame is drawn whole into the window.
+            Log::Warning(std::string("cannot make the screen texture, frames are drawn whole: ") + SDL_GetError());
+            canvas_.reset();
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(canvas_->texture.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(canvas_->texture.get(), SDL_ScaleModeNearest);
+        canvas_->width = w;
+        canvas_->height = h;
+        drawer_->forgetLastFrame();
+    }
+    return canvas_->texture.get();
+}
+
+bool GraphicsSystem::drawFrame(bool whole) {
     layoutCanvases();
-    drawer_->draw(engine_.scene(), width(), height());
+    SDL_Texture* target = screenTarget();
+    drawer_->painter().setScreenTarget(target);
+    if (!target && !keepsPixels_) drawer_->forgetLastFrame();
+    const int w = width(), h = height();
+    bool changed = drawer_->describe(engine_.scene(), w, h);
+    // The first frame presented, and captures, wait for the pictures they show (a second
+    // look may ask for more: a finer texture, a mask's silhouette).
+    Painter& painter = drawer_->painter();
+    for (int round = 0; round < 4 && (whole || (window_ && !presentedOnce_)) && painter.picturesPending(); ++round) {
+        painter.finishPictures();
+        changed = drawer_->describe(engine_.scene(), w, h);
+    }
+    if (!changed && !whole) {
+        ++framesSkipped_;
+        return false;
+    }
+    const DeviceRect region = drawer_->changedRegion();
+    const bool part = !whole && !(region == DeviceRect{0, 0, w, h});
+    drawer_->drawDescribed(part ? &region : nullptr);
     ++framesDrawn_;
+    if (part) ++framesInPart_;
+    if (window_) unpresented_ = true;
+    return true;
+}
+
+void GraphicsSystem::present() {
+    SDL_Renderer* r = window_->sdlRenderer();
+    if (canvas_ && canvas_->texture) {
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderCopy(r, canvas_->texture.get(), nullptr, nullptr);
+    }
+    SDL_RenderPresent(r);
+    unpresented_ = false;
+    presentedOnce_ = true;
+}
+
+void GraphicsSystem::pace() {
+    if (cap_ <= 0) return;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const auto period = Uint64(double(frequency) / cap_);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (nextFrame_ == 0 || now > nextFrame_ + period) nextFrame_ = now;  // the first frame, or fell behind
+    nextFrame_ += period;
+    if (nextFrame_ > now) SDL_Delay(Uint32((nextFrame_ - now) * 1000 / frequency));
 }
 
 void GraphicsSystem::render(Engine&) {
     if (window_) {
-        if (window_->minimized()) return;
-        drawFrame();
-        SDL_RenderPresent(window_->sdlRenderer());
+        if (!window_->minimized()) {
+            if (window_->takeContentLost()) {
+                drawer_->forgetLastFrame();
+                unpresented_ = true;
+            }
+            drawFrame(false);
+            if (unpresented_) present();
+        }
+        pace();
     } else if (drawEveryFrame_) {
-        drawFrame();
+        drawFrame(false);
     }
 }
 
 PixelImage GraphicsSystem::capture() {
-    drawFrame();
-    // Pictures load in the background: a capture waits for every one the frame asks for
-    // (a redraw may ask for more: a finer texture, a mask's silhouette).
-    Painter& painter = drawer_->painter();
-    for (int round = 0; round < 4 && painter.picturesPending(); ++round) {
-        painter.finishPictures();
-        drawFrame();
-    }
+    drawFrame(true);
     PixelImage image(width(), height());
     SDL_Renderer* r = drawer_->painter().renderer();
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels().data(), width() * 4) != 0) {

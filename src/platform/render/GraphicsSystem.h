@@ -6,8 +6,16 @@
 // the render phase: windowed every frame, headless only when drawEveryFrame is on or a
 // capture is asked for (so long headless runs stay cheap).
 //
+// A frame that would look like the one on the screen is neither drawn nor presented (the
+// game clock, audio and input go on); a changed one is drawn only where it changed: the
+// software renderer and the headless surface keep their pixels, other renderers draw
+// into a screen-sized texture copied to the window. Windowed, frames are paced to the
+// display's refresh rate (60 when unknown) whether or not presents wait for it. The
+// first frame presented waits for the pictures it shows. Captures draw the whole frame.
+//
 // Owned by the engine (Engine::addSystem); one per engine. Sizes are in pixels.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +25,7 @@
 #include "platform/render/PixelImage.h"
 
 union SDL_Event;
+struct SDL_Texture;
 
 namespace platform {
 
@@ -56,8 +65,15 @@ public:
 
     bool drawEveryFrame() const { return drawEveryFrame_; }
     void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
-    // Frames drawn so far.
+    // Frames drawn so far (in whole or in part, captures included).
     long framesDrawn() const { return framesDrawn_; }
+    // Frames left undrawn because nothing on the screen would change.
+    long framesSkipped() const { return framesSkipped_; }
+    // Frames drawn in part (only where they changed).
+    long framesDrawnInPart() const { return framesInPart_; }
+    // Windowed frames per second at most (0: no pacing; default: the display's rate).
+    void setFrameRateCap(double framesPerSecond) { cap_ = framesPerSecond; }
+    double frameRateCap() const { return cap_; }
 
     SceneDrawer& drawer() { return *drawer_; }
 
@@ -67,14 +83,27 @@ public:
 
 private:
     explicit GraphicsSystem(Engine& engine);
-    void drawFrame();
+    // Draws the frame if it changed (or whole); whether anything was drawn.
+    bool drawFrame(bool whole);
+    // Where the whole frame is drawn: the canvas texture when the renderer keeps no pixels
+    // between presents; nullptr for the renderer's own output.
+    SDL_Texture* screenTarget();
+    void present();
+    void pace();
 
     Engine& engine_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<SurfaceTarget> surface_;  // headless only
     std::unique_ptr<SceneDrawer> drawer_;
     bool drawEveryFrame_ = false;
-    long framesDrawn_ = 0;
+    long framesDrawn_ = 0, framesSkipped_ = 0, framesInPart_ = 0;
+    bool keepsPixels_ = true;   // the renderer's output keeps its pixels between presents
+    bool unpresented_ = false;  // drawn (by a capture) but not presented yet
+    bool presentedOnce_ = false;
+    struct Canvas;
+    std::unique_ptr<Canvas> canvas_;
+    double cap_ = 0;
+    std::uint64_t nextFrame_ = 0;  // performance counter
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/render/Painter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,6 +18,14 @@
 #include "platform/render/SdlHandles.h"
 
 namespace platform {
+
+DeviceRect meet(DeviceRect a, DeviceRect b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 namespace {
 
 // Device textures of a sprite, kept in Sprite::drawData. They belong to one renderer:
@@ -26,25 +36,61 @@ struct SpriteTextures {
         int level = 0;          // halvings of the texture against the file
         int pendingLevel = -1;  // the level being decoded, -1 for none
         bool failed = false;
+        bool opaque = false;  // every pixel has full alpha
     };
+    // Software renderer only: the picture pre-scaled to sizes it keeps being drawn at (a
+    // few, so that a breathing sprite keeps its copies as it grows and shrinks by a pixel).
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        long lastUse = 0;
+    };
+    static constexpr int kScaledCopies = 8;
     std::weak_ptr<int> owner;
     Variant normal;
     Variant silhouette;
-    // Software renderer only: the picture pre-scaled to the size it keeps being drawn at.
-    SDL_Texture* scaled = nullptr;
-    int scaledW = 0, scaledH = 0, askedW = 0, askedH = 0, askedFrames = 0;
+    Scaled scaled[kScaledCopies];
+    int askedW = 0, askedH = 0, askedFrames = 0;
+    long uses = 0;
     ~SpriteTextures() {
         if (owner.expired()) return;
         if (normal.texture) SDL_DestroyTexture(normal.texture);
         if (silhouette.texture) SDL_DestroyTexture(silhouette.texture);
-        if (scaled) SDL_DestroyTexture(scaled);
+        for (Scaled& c : scaled)
+            if (c.texture) SDL_DestroyTexture(c.texture);
     }
     void dropScaled() {
-        if (scaled) SDL_DestroyTexture(scaled);
-        scaled = nullptr;
-        scaledW = scaledH = 0;
+        for (Scaled& c : scaled) {
+            if (c.texture) SDL_DestroyTexture(c.texture);
+            c = {};
+        }
+    }
+    Scaled* scaledAt(int w, int h) {
+        for (Scaled& c : scaled)
+            if (c.texture && c.w == w && c.h == h) return &c;
+        return nullptr;
     }
 };
+
+// The pixels a shape within these bounds may touch: a pixel more on every side for
+// filtering and rounding.
+DeviceRect touched(float x0, float y0, float x1, float y1) {
+    if (!(x1 >= x0) || !(y1 >= y0) || x0 < -1e8f || y0 < -1e8f || x1 > 1e8f || y1 > 1e8f)
+        return {-1000000, -1000000, 2000000, 2000000};
+    const int ix = int(std::floor(x0)) - 1, iy = int(std::floor(y0)) - 1;
+    return {ix, iy, int(std::ceil(x1)) + 1 - ix, int(std::ceil(y1)) + 1 - iy};
+}
+
+// The pixels wholly inside a rectangle.
+DeviceRect inside(const SDL_FRect& r) {
+    const int x0 = int(std::ceil(r.x)), y0 = int(std::ceil(r.y));
+    const int x1 = int(std::floor(r.x + r.w)), y1 = int(std::floor(r.y + r.h));
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Draw kinds, in the hash of every recorded draw.
+enum DrawKind : int { kClear = 1, kCopy, kGeometry, kQuad, kLayerClear, kLayerBlend };
 
 SDL_Color toSdl(Color c) {
     auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -64,6 +110,44 @@ Color inked(Color c, Ink ink, bool shapeOnly) {
 }
 
 }  // namespace
+
+// A 64-bit hash of the bytes of a draw's parameters (not for storage: it changes between
+// runs with pointers).
+class Painter::Hasher {
+public:
+    explicit Hasher(std::uint64_t seed) : h_(seed * 0x9E3779B97F4A7C15ull) {}
+    template <class T>
+    Hasher& add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return bytes(&v, sizeof v);
+    }
+    template <class T>
+    Hasher& all(std::span<const T> items) {
+        return bytes(items.data(), items.size_bytes());
+    }
+    Hasher& bytes(const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (; n >= 8; b += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b, 8);
+            mix(w);
+        }
+        if (n) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, b, n);
+            mix(w ^ (std::uint64_t(n) << 56));
+        }
+        return *this;
+    }
+    std::uint64_t value() const { return h_ ^ (h_ >> 29); }
+
+private:
+    void mix(std::uint64_t w) {
+        h_ ^= w * 0x87C37B91114253D5ull;
+        h_ = std::rotl(h_, 27) * 5 + 0x52DCE729u;
+    }
+    std::uint64_t h_;
+};
 
 struct Painter::Layer {
     TexturePtr texture;
@@ -96,20 +180,76 @@ Painter::~Painter() {
 void Painter::beginFrame(int width, int height) {
     width_ = width;
     height_ = height;
+    absorbPictures(false);
+    beginPass();
+}
+
+void Painter::beginPass() {
     clips_.clear();
+    calls_.clear();
     clippedAway_ = false;
     ink_ = Ink::Normal;
     drawCalls_ = 0;
     originX_ = originY_ = 0;
-    absorbPictures(false);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    setTarget(screenTarget_);
+    applyClip();
+}
+
+void Painter::setFrameRegion(const DeviceRect* region) {
+    regionOn_ = region != nullptr;
+    if (region) region_ = *region;
+    applyClip();
+}
+
+void Painter::setHidden(std::span<const DrawCall> expected, std::span<const char> hidden) {
+    expected_ = expected;
+    hidden_ = hidden;
+}
+
+void Painter::setTarget(SDL_Texture* target) {
+    target_ = target;
+    if (!probing_) SDL_SetRenderTarget(renderer_, target);
+}
+
+Painter::Hasher Painter::stateHash(int kind) const {
+    Hasher h{std::uint64_t(kind)};
+    const DeviceRect clip = clips_.empty() ? DeviceRect{-1, -1, -1, -1} : clips_.back();
+    h.add(target_).add(originX_).add(originY_).add(clip).add(insideMask_).add(uploads_).add(width_).add(height_);
+    return h;
+}
+
+bool Painter::record(std::uint64_t hash, DeviceRect bounds, DeviceRect cover) {
+    if (insideMask_) {
+        bounds = maskRegion_;
+        cover = {};
+    } else {
+        const DeviceRect screen{0, 0, width_, height_};
+        const DeviceRect clip = clips_.empty() ? screen : meet(clips_.back(), screen);
+        bounds = meet(bounds, clip);
+        cover = meet(cover, clip);
+        if (bounds.empty()) return false;  // off the screen or clipped away: no draw
+    }
+    const std::size_t index = calls_.size();
+    calls_.push_back({hash, bounds, cover});
+    if (probing_) return false;
+    if (regionOn_ && meet(bounds, region_).empty()) return false;
+    if (index < expected_.size() && index < hidden_.size() && hidden_[index] && expected_[index].hash == hash)
+        return false;
+    ++drawCalls_;
+    return true;
 }
 
 void Painter::clear(Color c) {
     const SDL_Color s = toSdl(c);
+    if (!record(stateHash(kClear).add(s).value(), {0, 0, width_, height_}, {0, 0, width_, height_})) return;
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
-    SDL_RenderClear(renderer_);
+    if (regionOn_) {
+        // A clear ignores the clip rectangle: the region is filled instead.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 }
 
 namespace {
@@ -148,7 +288,7 @@ struct Painter::Pictures {
     std::unordered_map<std::uint64_t, Request> requests;
 };
 
-SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float scale) {
+SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float scale, bool* opaque) {
     auto data = std::static_pointer_cast<SpriteTextures>(sprite.drawData);
     if (!data || data->owner.lock() != life_) {
         data = std::make_shared<SpriteTextures>();
@@ -166,6 +306,7 @@ SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float sca
         // Drawn larger than this texture holds: a finer one is decoded, this one drawn meanwhile.
         if (v.level > 0 && v.pendingLevel < 0 && scale > kUpgradeSlack * PictureLoader::factorOf(v.level))
             request(std::min(levelFor(sprite, scale), v.level - 1));
+        if (opaque) *opaque = v.opaque;
         return v.texture;
     }
     if (v.pendingLevel < 0) request(levelFor(sprite, scale));
@@ -205,6 +346,8 @@ void Painter::absorbPictures(bool all) {
         if (v.texture) SDL_DestroyTexture(v.texture);
         v.texture = texture;
         v.level = request.level;
+        v.opaque = picture->opaque;
+        ++uploads_;
         if (!request.silhouette) data->dropScaled();
     }
 }
@@ -218,36 +361,54 @@ void Painter::finishPictures() {
     }
 }
 
-SDL_Texture* Painter::prescaled(const Sprite& sprite, SDL_Texture* tex, int w, int h) {
+SDL_Texture* Painter::prescaled(const Sprite& sprite, SDL_Texture* tex, int w, int h, bool make) {
     auto* data = static_cast<SpriteTextures*>(sprite.drawData.get());
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     if (!data || w <= 0 || h <= 0 || (w == tw && h == th) || w > 4096 || h > 4096) return nullptr;
-    if (data->scaled && data->scaledW == w && data->scaledH == h) return data->scaled;
+    if (SpriteTextures::Scaled* c = data->scaledAt(w, h)) {
+        if (make) c->lastUse = ++data->uses;
+        return c->texture;
+    }
+    if (!make) return nullptr;
     // Scale again only for a size that holds for a few frames (not during a scale tween).
+    // The copy is drawn from the next frame on (this frame was described without it).
     if (data->askedW == w && data->askedH == h)
         ++data->askedFrames;
     else
         data->askedW = w, data->askedH = h, data->askedFrames = 0;
     if (data->askedFrames < 3 || insideMask_) return nullptr;
-    if (data->scaled) SDL_DestroyTexture(data->scaled);
-    data->scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!data->scaled) return nullptr;
-    data->scaledW = w;
-    data->scaledH = h;
+    // Large pictures keep one copy, small ones a few (the least recently drawn goes).
+    const int slots = std::size_t(w) * std::size_t(h) > 512u * 512u ? 1 : SpriteTextures::kScaledCopies;
+    SpriteTextures::Scaled* slot = &data->scaled[0];
+    for (int i = 0; i < slots; ++i)
+        if (!data->scaled[i].texture || data->scaled[i].lastUse < slot->lastUse) slot = &data->scaled[i];
+    if (!slot->texture) {
+        for (int i = 0; i < slots; ++i)
+            if (!data->scaled[i].texture) {
+                slot = &data->scaled[i];
+                break;
+            }
+    }
+    if (slot->texture) SDL_DestroyTexture(slot->texture);
+    *slot = {};
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled) return nullptr;
+    *slot = {scaled, w, h, ++data->uses};
+    ++uploads_;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, data->scaled);
+    SDL_SetRenderTarget(renderer_, scaled);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(data->scaled, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_NONE);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(data->scaled, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, previous);
     applyClip();
-    return data->scaled;
+    return nullptr;
 }
 
 Vec2 Painter::toDevice(const Affine2& localToSpace, Vec2 p) const {
@@ -279,9 +440,10 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
     const float w = e1.length(), h = e2.length();
     if (w < 1e-3f || h < 1e-3f) return;
     SDL_Texture* tex = nullptr;
+    bool opaque = false;
     if (sprite) {
         const float pw = std::abs(uv.width) * float(sprite->width), ph = std::abs(uv.height) * float(sprite->height);
-        tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max(w / pw, h / ph) : 1.0f);
+        tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max(w / pw, h / ph) : 1.0f, &opaque);
         if (!tex) return;
     }
     if (dryRun_) return;
@@ -306,25 +468,41 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         if (mirrored != flipY) flip |= SDL_FLIP_VERTICAL;
         if (flipX) flip |= SDL_FLIP_HORIZONTAL;
         const SDL_Color sc = toSdl(c);
-        SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
-        SDL_SetTextureAlphaMod(tex, sc.a);
         const SDL_Rect src{int(std::round(sx)), int(std::round(sy)), int(std::round(sw)), int(std::round(sh))};
         const Vec2 centre = (tl + br) * 0.5f;
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        ++drawCalls_;
-        if (axisAligned && flip == SDL_FLIP_NONE && software_ && ink_ == Ink::Normal && src.x == 0 && src.y == 0 &&
-            src.w == tw && src.h == th)
-            if (SDL_Texture* pre = prescaled(*sprite, tex, int(std::lround(w)), int(std::lround(h)))) {
-                SDL_SetTextureColorMod(pre, sc.r, sc.g, sc.b);
-                SDL_SetTextureAlphaMod(pre, sc.a);
-                const SDL_FRect at{std::round(dst.x), std::round(dst.y), std::round(w), std::round(h)};
-                SDL_RenderCopyF(renderer_, pre, nullptr, &at);
-                return;
-            }
-        if (axisAligned && flip == SDL_FLIP_NONE)
+        // An opaque picture drawn opaque replaces what is below: no blending.
+        const bool solid = opaque && sc.a == 255;
+        const bool prescalable = axisAligned && flip == SDL_FLIP_NONE && software_ && ink_ == Ink::Normal &&
+                                 src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
+        const int pw = int(std::lround(w)), ph = int(std::lround(h));
+        SDL_Texture* pre = prescalable ? prescaled(*sprite, tex, pw, ph, false) : nullptr;
+        const SDL_FRect at = pre ? SDL_FRect{std::round(dst.x), std::round(dst.y), float(pw), float(ph)} : dst;
+        DeviceRect bounds;
+        if (axisAligned) {
+            bounds = touched(at.x, at.y, at.x + at.w, at.y + at.h);
+        } else {
+            // The rotated rectangle's corners: bl, br, tl and br + tl - bl.
+            const Vec2 tr = br + tl - bl;
+            bounds = touched(std::min({bl.x, br.x, tl.x, tr.x}), std::min({bl.y, br.y, tl.y, tr.y}),
+                             std::max({bl.x, br.x, tl.x, tr.x}), std::max({bl.y, br.y, tl.y, tr.y}));
+        }
+        const DeviceRect cover = solid && axisAligned ? inside(at) : DeviceRect{};
+        const std::uint64_t hash =
+            stateHash(kCopy).add(tex).add(pre).add(src).add(at).add(angle).add(flip).add(sc).add(solid).value();
+        if (!record(hash, bounds, cover)) return;
+        SDL_Texture* drawn = pre ? pre : tex;
+        SDL_SetTextureBlendMode(drawn, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(drawn, sc.r, sc.g, sc.b);
+        SDL_SetTextureAlphaMod(drawn, sc.a);
+        if (pre) {
+            SDL_RenderCopyF(renderer_, pre, nullptr, &at);
+        } else if (axisAligned && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
-        else
+            if (prescalable) prescaled(*sprite, tex, pw, ph, true);
+        } else {
             SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
         return;
     }
 
@@ -389,9 +567,12 @@ void Painter::drawTextureQuads(SDL_Texture* texture, const Affine2& localToSpace
                            int(std::lround((bl.uv.y - tr.uv.y) * float(th)))};
         const SDL_FRect dst{a.x, b.y, b.x - a.x, a.y - b.y};
         const SDL_Color c = toSdl(inked(bl.color, ink_, shapeOnly_));
+        if (!record(stateHash(kQuad).add(texture).add(src).add(dst).add(c).value(),
+                    touched(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)))
+            continue;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
-        ++drawCalls_;
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
     }
 }
@@ -401,21 +582,30 @@ void Painter::geometry(SDL_Texture* texture, const Affine2& localToSpace, std::s
     if (vertices.empty() || dryRun_) return;
     auto& out = scratch_->vertices;
     out.resize(vertices.size());
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const DrawVertex& v = vertices[i];
         const Vec2 p = toDevice(localToSpace, v.position);
         const Color c =
             inked({v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a}, ink_, shapeOnly_);
         out[i] = {{p.x, p.y}, toSdl(c), {v.uv.x, flipV ? 1 - v.uv.y : v.uv.y}};
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
+    const std::uint64_t hash = stateHash(kGeometry)
+                                   .add(texture)
+                                   .all(std::span<const SDL_Vertex>(out))
+                                   .all(indices)
+                                   .add(indices.size())
+                                   .value();
+    if (!record(hash, touched(x0, y0, x1, y1))) return;
     if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     } else {
         // Untextured geometry blends by the renderer's draw mode, which layer clears change.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    ++drawCalls_;
     SDL_RenderGeometry(renderer_, texture, out.data(), int(out.size()), indices.empty() ? nullptr : indices.data(),
                        int(indices.size()));
 }
@@ -474,14 +664,18 @@ void Painter::popClip() {
 }
 
 void Painter::applyClip() {
-    if (clips_.empty()) {
-        clippedAway_ = false;
+    clippedAway_ = !clips_.empty() && clips_.back().empty();
+    if (probing_) return;
+    // The frame region clips what reaches the screen (layers are copied back through it).
+    const bool region = regionOn_ && !insideMask_;
+    if (clips_.empty() && !region) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const DeviceRect& d = clips_.back();
-    clippedAway_ = d.w <= 0 || d.h <= 0;
-    if (clippedAway_) return;  // an empty SDL clip rectangle would switch clipping off
+    DeviceRect d = clips_.empty() ? region_ : clips_.back();
+    if (region && !clips_.empty()) d = meet(d, region_);
+    // An empty SDL clip rectangle would switch clipping off: draws there are left out.
+    if (d.empty()) return;
     const SDL_Rect r{d.x - originX_, d.y - originY_, d.w, d.h};
     SDL_RenderSetClipRect(renderer_, &r);
 }
@@ -508,6 +702,7 @@ SDL_Texture* Painter::layer(int index, int width, int height) {
 
 void Painter::clearTarget(Color c) {
     const SDL_Color s = toSdl(c);
+    if (!record(stateHash(kLayerClear).add(s).value(), {})) return;
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     SDL_RenderClear(renderer_);
 }
@@ -569,11 +764,12 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
     const SDL_Rect rect{0, 0, r.w, r.h};
     const SDL_Rect onScreen{r.x, r.y, r.w, r.h};
     scratch_->savedClips = clips_;
+    maskRegion_ = {r.x, r.y, r.w, r.h};
     insideMask_ = true;
     // Layers are drawn without a clip rectangle (OpenGL renderers misplace the screen's
     // clip on texture targets); only the region is copied back.
     auto into = [&](SDL_Texture* target, Color fill, Ink ink) {
-        SDL_SetRenderTarget(renderer_, target);
+        setTarget(target);
         originX_ = r.x;
         originY_ = r.y;
         clips_.clear();
@@ -582,10 +778,10 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
         setInk(ink);
     };
     auto blend = [&](SDL_Texture* source, SDL_BlendMode mode, const SDL_Rect& to) {
+        if (!record(stateHash(kLayerBlend).add(source).add(mode).add(to).value(), {to.x, to.y, to.w, to.h})) return;
         SDL_SetTextureBlendMode(source, mode);
         SDL_SetTextureColorMod(source, 255, 255, 255);
         SDL_SetTextureAlphaMod(source, 255);
-        ++drawCalls_;
         SDL_RenderCopy(renderer_, source, &rect, &to);
     };
     shapeOnly_ = true;
@@ -602,7 +798,7 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
     blend(shown, SDL_BLENDMODE_MOD, rect);
     blend(hidden, SDL_BLENDMODE_ADD, rect);
 
-    SDL_SetRenderTarget(renderer_, nullptr);
+    setTarget(screenTarget_);
     originX_ = originY_ = 0;
     insideMask_ = false;
     setInk(previous);

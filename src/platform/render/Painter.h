@@ -20,6 +20,12 @@
 // drawing). finishPictures() waits for everything asked for (screenshots). No pixel copy
 // stays on the CPU side once a texture exists. Steady-state frames do not allocate:
 // scratch buffers and layers (sized to the largest masked region so far) are reused.
+//
+// Every device draw is recorded (calls()): a hash of all it draws with and the screen
+// pixels it may touch. A probing pass only records, so a frame can be described and
+// compared with the last one before anything is drawn; a frame region limits drawing to
+// the part of the screen that changed; draws covered by a later opaque picture, and
+// draws off the screen, are left out. Opaque pictures drawn opaque do not blend.
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +51,23 @@ struct DrawVertex {
 
 enum class Ink { Normal, Black, White };
 
+// Device pixels (y down, from the top-left corner).
+struct DeviceRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    friend bool operator==(const DeviceRect&, const DeviceRect&) = default;
+};
+// The pixels in both (empty when none).
+DeviceRect meet(DeviceRect a, DeviceRect b);
+// One device draw as recorded: a hash of its parameters and of the state it is drawn
+// in (target, clip, blending, picture uploads), the screen pixels it may touch, and
+// those it paints opaquely (empty for none).
+struct DrawCall {
+    std::uint64_t hash = 0;
+    DeviceRect bounds;
+    DeviceRect cover;
+};
+
 // A non-owning callable reference (no allocation), for drawing callbacks.
 template <class F>
 class FunctionRef;
@@ -63,14 +86,30 @@ private:
 
 class Painter {
 public:
+    using DeviceRect = platform::DeviceRect;
+    using DrawCall = platform::DrawCall;
+
     Painter(SDL_Renderer* renderer, std::filesystem::path contentRoot);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
     // Device size in pixels; call at the start of every frame. Makes textures of the
-    // pictures decoded since (for a few milliseconds at most).
+    // pictures decoded since (for a few milliseconds at most). Starts a pass.
     void beginFrame(int width, int height);
+    // Starts another pass over the same frame: the record, clips and target start afresh.
+    void beginPass();
+    // While probing, draws are recorded and nothing reaches the renderer.
+    void setProbing(bool on) { probing_ = on; }
+    bool probing() const { return probing_; }
+    // The draws of this pass so far.
+    std::span<const DrawCall> calls() const { return calls_; }
+    // Draws of this pass touch only `region` of the screen (nullptr: all of it).
+    void setFrameRegion(const DeviceRect* region);
+    // Draw i of this pass is left out when its hash is expected[i]'s and hidden[i] is set.
+    void setHidden(std::span<const DrawCall> expected, std::span<const char> hidden);
+    // Where the screen's pixels go: the renderer's output (nullptr) or a texture.
+    void setScreenTarget(SDL_Texture* target) { screenTarget_ = target; }
     // Whether pictures asked for are still being decoded or wait for their texture.
     bool picturesPending() const;
     // Waits for every picture asked for and makes its texture.
@@ -132,14 +171,20 @@ public:
 private:
     struct Layer;
     struct Pictures;
-    struct DeviceRect {
-        int x = 0, y = 0, w = 0, h = 0;
-    };
+    class Hasher;
     // The sprite's texture, or nullptr while it loads (or when it cannot be read); `scale`
     // is screen pixels per picture pixel as drawn now.
-    SDL_Texture* textureOf(const Sprite& sprite, bool silhouette, float scale);
+    SDL_Texture* textureOf(const Sprite& sprite, bool silhouette, float scale, bool* opaque = nullptr);
+    // Records a draw (bounds and cover in the current target's pixels); whether it is to
+    // reach the renderer.
+    bool record(std::uint64_t hash, DeviceRect bounds, DeviceRect cover = {});
+    Hasher stateHash(int kind) const;
+    void setTarget(SDL_Texture* target);
     void absorbPictures(bool all);
-    SDL_Texture* prescaled(const Sprite& sprite, SDL_Texture* texture, int width, int height);
+    // The copy of the sprite pre-scaled to that size, if there is one; `make`: counts the
+    // frames it is drawn at that size and makes the copy once the size holds (drawn from
+    // the next frame on).
+    SDL_Texture* prescaled(const Sprite& sprite, SDL_Texture* texture, int width, int height, bool make);
     Vec2 toDevice(const Affine2& localToSpace, Vec2 p) const;
     void applyClip();
     void setInk(Ink ink) { ink_ = ink; }
@@ -157,6 +202,16 @@ private:
     Affine2 space_{};
     Ink ink_ = Ink::Normal;
     std::vector<DeviceRect> clips_;
+    std::vector<DrawCall> calls_;
+    std::span<const DrawCall> expected_;
+    std::span<const char> hidden_;
+    DeviceRect region_;
+    bool regionOn_ = false;
+    bool probing_ = false;
+    SDL_Texture* screenTarget_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    DeviceRect maskRegion_;      // screen pixels of the masked region being drawn
+    std::uint64_t uploads_ = 0;  // textures made or replaced so far
     bool clippedAway_ = false;
     bool insideMask_ = false;
     bool shapeOnly_ = false;  // drawing a mask shape: colour alpha ignored

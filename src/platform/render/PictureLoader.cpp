@@ -256,6 +256,14 @@ DecodedPicture PictureLoader::decode(const PictureJob& job) {
             for (int x = 0; x < s->w; ++x) row[x] |= 0x00FFFFFFu;
         }
     }
+    p.opaque = !job.silhouette;
+    for (int y = 0; y < s->h && p.opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const char*>(s->pixels) + std::size_t(y) * s->pitch);
+        Uint32 all = 0xFF000000u;
+        for (int x = 0; x < s->w; ++x) all &= row[x];
+        p.opaque = all == 0xFF000000u;
+    }
     p.surface = std::move(s);
     return p;
 }

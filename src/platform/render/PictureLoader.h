@@ -36,6 +36,7 @@ struct DecodedPicture {
     SurfacePtr surface;    // ARGB8888; nullptr on failure
     SurfacePtr storage;    // the pixels `surface` shows, when it does not own them
     std::string error;     // why it failed: file and reason
+    bool opaque = false;   // every pixel has full alpha
 };
 
 class PictureLoader {

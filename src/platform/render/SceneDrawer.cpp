@@ -81,18 +81,106 @@ void SceneDrawer::collect(GameObject& o, bool underCanvas) {
 }
 
 void SceneDrawer::draw(const Scene& scene, int width, int height) {
+    describe(scene, width, height);
+    drawDescribed(nullptr);
+}
+
+namespace {
+
+DeviceRect unite(DeviceRect a, DeviceRect b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+bool contains(const DeviceRect& outer, const DeviceRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool same(const DrawCall& a, const DrawCall& b) { return a.hash == b.hash && a.bounds == b.bounds; }
+
+}  // namespace
+
+bool SceneDrawer::describe(const Scene& scene, int width, int height) {
+    width_ = width;
+    height_ = height;
     painter_.beginFrame(width, height);
     world_.clear();
     spriteMasks_.clear();
     canvases_.clear();
     for (const auto& child : scene.root().children()) collect(*child, false);
+    painter_.setProbing(true);
+    drawPass();
+    painter_.setProbing(false);
+    const auto calls = painter_.calls();
+    described_.assign(calls.begin(), calls.end());
 
+    const DeviceRect screen{0, 0, width, height};
+    if (last_.empty() || width != lastWidth_ || height != lastHeight_) {
+        changed_ = screen;
+        return true;
+    }
+    // The draws before the first difference and after the last one are the same, and
+    // touch the same pixels: only what the draws between touch, then and now, differs.
+    const std::size_t n = last_.size(), m = described_.size();
+    std::size_t head = 0, tail = 0;
+    while (head < n && head < m && same(last_[head], described_[head])) ++head;
+    while (tail < n - head && tail < m - head && same(last_[n - 1 - tail], described_[m - 1 - tail])) ++tail;
+    DeviceRect changed;
+    for (std::size_t i = head; i < n - tail; ++i) changed = unite(changed, last_[i].bounds);
+    for (std::size_t i = head; i < m - tail; ++i) changed = unite(changed, described_[i].bounds);
+    changed_ = meet(changed, screen);
+    return !changed_.empty();
+}
+
+void SceneDrawer::findHidden() {
+    // Walking back from the last draw, a draw lies under the opaque pictures drawn after
+    // it when one of them covers it (only large covers are kept: a few at a time).
+    constexpr std::size_t kCovers = 8;
+    const long minArea = long(width_) * long(height_) / 64;
+    hidden_.assign(described_.size(), 0);
+    covers_.clear();
+    for (std::size_t i = described_.size(); i-- > 0;) {
+        const DrawCall& d = described_[i];
+        for (const DeviceRect& c : covers_)
+            if (contains(c, d.bounds)) {
+                hidden_[i] = 1;
+                break;
+            }
+        if (hidden_[i] || d.cover.empty() || long(d.cover.w) * long(d.cover.h) < minArea) continue;
+        if (covers_.size() < kCovers) {
+            covers_.push_back(d.cover);
+            continue;
+        }
+        auto smallest = std::min_element(covers_.begin(), covers_.end(), [](const DeviceRect& a, const DeviceRect& b) {
+            return long(a.w) * a.h < long(b.w) * b.h;
+        });
+        if (long(smallest->w) * smallest->h < long(d.cover.w) * d.cover.h) *smallest = d.cover;
+    }
+}
+
+void SceneDrawer::drawDescribed(const DeviceRect* region) {
+    findHidden();
+    painter_.beginPass();
+    painter_.setFrameRegion(region);
+    painter_.setHidden(described_, hidden_);
+    drawPass();
+    painter_.setHidden({}, {});
+    painter_.setFrameRegion(nullptr);
+    std::swap(last_, described_);
+    lastWidth_ = width_;
+    lastHeight_ = height_;
+}
+
+void SceneDrawer::drawPass() {
     const Camera* cam = Camera::main();
     painter_.clear(cam ? cam->backgroundColor() : Color::black());
     if (cam) {
         const float ppu = cam->pixelsPerUnit();
         const Vec2 c = cam->transform().position().xy();
-        painter_.setSpace({ppu, 0, 0, ppu, float(width) / 2 - c.x * ppu, float(height) / 2 - c.y * ppu});
+        painter_.setSpace({ppu, 0, 0, ppu, float(width_) / 2 - c.x * ppu, float(height_) / 2 - c.y * ppu});
         drawWorld();
     }
     // Ties keep scene order (std::sort with the position as tiebreak: no buffer to allocate).

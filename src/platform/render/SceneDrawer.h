@@ -5,6 +5,11 @@
 // first in sibling order (later siblings on top), with RectMask2D clipping and Mask
 // shapes. Only active-and-enabled components draw; a canvas not drawn draws nothing.
 //
+// A frame is first described (the painter records its draws without drawing), then
+// compared with the frame drawn last: an unchanged frame need not be drawn at all, and a
+// changed one only where its draws differ (the target keeping the last frame's pixels).
+// Draws wholly covered by a later opaque picture are left out.
+//
 // Owned by the GraphicsSystem, with the painter and its renderer. Collection buffers are
 // kept between frames.
 
@@ -31,8 +36,18 @@ class SceneDrawer {
 public:
     SceneDrawer(SDL_Renderer* renderer, std::filesystem::path contentRoot);
 
-    // Draws the scene on a device of that size (not presented).
+    // Draws the whole scene on a device of that size (not presented).
     void draw(const Scene& scene, int width, int height);
+    // Describes the frame without drawing it; whether it differs from the last frame drawn
+    // (always after forgetLastFrame() or a change of size).
+    bool describe(const Scene& scene, int width, int height);
+    // The screen pixels where the described frame differs from the last one drawn.
+    const DeviceRect& changedRegion() const { return changed_; }
+    // Draws the frame described last: only within `region` (the target holding the last
+    // frame drawn) or whole (nullptr). It becomes the last frame drawn.
+    void drawDescribed(const DeviceRect* region);
+    // The target's pixels are lost: the next frame is drawn whole.
+    void forgetLastFrame() { last_.clear(); }
     // Sizes the root canvases for a screen of that size (CanvasScaler, rectangle).
     static void layoutCanvases(const Scene& scene, Vec2 screen);
 
@@ -46,6 +61,8 @@ private:
         int mode;  // 0 drawn whole, 1 inside the mask, 2 outside
     };
     void collect(GameObject& object, bool underCanvas);
+    void drawPass();
+    void findHidden();
     void drawWorld();
     void drawCanvas(const Canvas& canvas);
     void drawTree(GameObject& object, bool top);
@@ -59,6 +76,11 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<std::pair<int, std::size_t>> order_;  // canvas sorting order, position in canvases_
     std::vector<MaskedItem> maskedItems_;
+    std::vector<DrawCall> described_, last_;
+    std::vector<char> hidden_;
+    std::vector<DeviceRect> covers_;
+    DeviceRect changed_;
+    int width_ = 0, height_ = 0, lastWidth_ = 0, lastHeight_ = 0;
 };
 
 }  // namespace platform

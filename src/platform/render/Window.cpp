@@ -69,6 +69,15 @@ void Window::setSize(int w, int h) {
     refreshSize();
 }
 
+double Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
 
 bool Window::handleEvent(const SDL_Event& e, Engine& engine) {
@@ -83,6 +92,10 @@ bool Window::handleEvent(const SDL_Event& e, Engine& engine) {
         case SDL_APP_DIDENTERFOREGROUND:
             AppLifecycle::setPaused(false);
             return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            contentLost_ = true;
+            return true;
         case SDL_WINDOWEVENT:
             break;
         default:
@@ -90,9 +103,13 @@ bool Window::handleEvent(const SDL_Event& e, Engine& engine) {
     }
     if (e.window.windowID != SDL_GetWindowID(window_.get())) return false;
     switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            contentLost_ = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             refreshSize();
+            contentLost_ = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -105,6 +122,7 @@ bool Window::handleEvent(const SDL_Event& e, Engine& engine) {
             minimized_ = false;
             AppLifecycle::setPaused(false);
             refreshSize();
+            contentLost_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             AppLifecycle::setFocused(true);

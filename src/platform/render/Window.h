@@ -44,6 +44,16 @@ public:
     void setSize(int widthPoints, int heightPoints);
     void setTitle(const std::string& title);
 
+    // Whether the window's pixels may have been lost since the last call (shown, exposed,
+    // resized, render targets or device reset): the next frame is drawn whole.
+    bool takeContentLost() {
+        const bool lost = contentLost_;
+        contentLost_ = false;
+        return lost;
+    }
+    // Frames per second of the display the window is on (60 when unknown).
+    double refreshRate() const;
+
     SDL_Window* sdlWindow() const { return window_.get(); }
     SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
     // Re-reads the sizes (after a resize).
@@ -61,6 +71,7 @@ private:
     int pointWidth_ = 0, pointHeight_ = 0;
     bool minimized_ = false;
     bool fullscreen_ = false;
+    bool contentLost_ = true;
 };
 
 }  // namespace platform
