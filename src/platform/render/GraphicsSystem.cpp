@@ -63,6 +63,24 @@ void returnLargeBuffersOnFree() {
 #endif
 }
 
+// Whether the window's back buffer still holds the frame just presented: two nearly black
+// frames are presented and the second read back.
+bool keepsPixelsAfterPresent(SDL_Renderer* r) {
+    auto shows = [r](Uint8 blue) {
+        SDL_SetRenderDrawColor(r, 0, 0, blue, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        Uint8 pixel[4] = {};
+        const SDL_Rect one{0, 0, 1, 1};
+        return SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4) == 0 && pixel[0] == 0 && pixel[1] == 0 &&
+               pixel[2] == blue;
+    };
+    const bool kept = shows(2) && shows(1) && shows(0);
+    Log::Info(kept ? "the window keeps its pixels between presents: changed frames are drawn in part"
+                   : "the window does not keep its pixels between presents: frames are drawn into a texture");
+    return kept;
+}
+
 }  // namespace
 
 std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const PlatformConfig& config,
@@ -85,8 +103,9 @@ std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const Pla
     // Headless pictures stay filtered (they stand for the real window in tests).
     if (g->window_ && g->drawer_->painter().software()) g->drawer_->painter().setFastScaling(true);
     if (g->window_) {
-        // The software renderer draws into the window's surface, which keeps its pixels.
-        g->keepsPixels_ = g->drawer_->painter().software();
+        // The software renderer draws into the window's surface, which keeps its pixels;
+        // other renderers may keep them or not.
+        g->keepsPixels_ = g->drawer_->painter().software() || keepsPixelsAfterPresent(renderer);
         if (!g->keepsPixels_) g->canvas_ = std::make_unique<Canvas>();
         g->cap_ = g->window_->refreshRate();
     }
@@ -181,7 +200,11 @@ bool GraphicsSystem::drawFrame(bool whole) {
     drawer_->drawDescribed(part ? &region : nullptr);
     ++framesDrawn_;
     if (part) ++framesInPart_;
-    if (window_) unpresented_ = true;
+    if (window_) {
+        const DeviceRect drawn = part ? region : DeviceRect{0, 0, w, h};
+        unpresentedRegion_ = unpresented_ ? unite(unpresentedRegion_, drawn) : drawn;
+        unpresented_ = true;
+    }
     return true;
 }
 
@@ -192,7 +215,15 @@ void GraphicsSystem::present() {
         SDL_RenderSetClipRect(r, nullptr);
         SDL_RenderCopy(r, canvas_->texture.get(), nullptr, nullptr);
     }
-    SDL_RenderPresent(r);
+    const DeviceRect& u = unpresentedRegion_;
+    if (drawer_->painter().software() && !(u == DeviceRect{0, 0, width(), height()}) && !u.empty()) {
+        // The window's surface is sent to the display only where it was drawn.
+        SDL_RenderFlush(r);
+        const SDL_Rect rect{u.x, u.y, u.w, u.h};
+        SDL_UpdateWindowSurfaceRects(window_->sdlWindow(), &rect, 1);
+    } else {
+        SDL_RenderPresent(r);
+    }
     unpresented_ = false;
     presentedOnce_ = true;
 }
@@ -213,6 +244,7 @@ void GraphicsSystem::render(Engine&) {
             if (window_->takeContentLost()) {
                 drawer_->forgetLastFrame();
                 unpresented_ = true;
+                unpresentedRegion_ = {0, 0, width(), height()};
             }
             drawFrame(false);
             if (unpresented_) present();
@@ -225,6 +257,7 @@ void GraphicsSystem::render(Engine&) {
 
 PixelImage GraphicsSystem::capture() {
     drawFrame(true);
+    unpresentedRegion_ = {0, 0, width(), height()};
     PixelImage image(width(), height());
     SDL_Renderer* r = drawer_->painter().renderer();
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels().data(), width() * 4) != 0) {

@@ -22,6 +22,7 @@
 
 #include "platform/EngineSystem.h"
 #include "platform/PlatformConfig.h"
+#include "platform/render/Painter.h"
 #include "platform/render/PixelImage.h"
 
 union SDL_Event;
@@ -98,7 +99,8 @@ private:
     bool drawEveryFrame_ = false;
     long framesDrawn_ = 0, framesSkipped_ = 0, framesInPart_ = 0;
     bool keepsPixels_ = true;   // the renderer's output keeps its pixels between presents
-    bool unpresented_ = false;  // drawn (by a capture) but not presented yet
+    bool unpresented_ = false;  // drawn but not presented yet
+    DeviceRect unpresentedRegion_;
     bool presentedOnce_ = false;
     struct Canvas;
     std::unique_ptr<Canvas> canvas_;

@@ -26,6 +26,13 @@ DeviceRect meet(DeviceRect a, DeviceRect b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+DeviceRect unite(DeviceRect a, DeviceRect b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
 namespace {
 
 // Device textures of a sprite, kept in Sprite::drawData. They belong to one renderer:

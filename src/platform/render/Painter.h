@@ -59,6 +59,8 @@ struct DeviceRect {
 };
 // The pixels in both (empty when none).
 DeviceRect meet(DeviceRect a, DeviceRect b);
+// The smallest rectangle holding both (the other when one is empty).
+DeviceRect unite(DeviceRect a, DeviceRect b);
 // One device draw as recorded: a hash of its parameters and of the state it is drawn
 // in (target, clip, blending, picture uploads), the screen pixels it may touch, and
 // those it paints opaquely (empty for none).

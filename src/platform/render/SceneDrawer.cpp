@@ -87,13 +87,6 @@ void SceneDrawer::draw(const Scene& scene, int width, int height) {
 
 namespace {
 
-DeviceRect unite(DeviceRect a, DeviceRect b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-}
-
 bool contains(const DeviceRect& outer, const DeviceRect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
