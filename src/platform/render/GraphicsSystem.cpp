@@ -258,6 +258,10 @@ void GraphicsSystem::render(Engine&) {
 PixelImage GraphicsSystem::capture() {
     drawFrame(true);
     unpresentedRegion_ = {0, 0, width(), height()};
+    return readPixels();
+}
+
+PixelImage GraphicsSystem::readPixels() {
     PixelImage image(width(), height());
     SDL_Renderer* r = drawer_->painter().renderer();
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels().data(), width() * 4) != 0) {

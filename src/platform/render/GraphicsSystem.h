@@ -61,6 +61,8 @@ public:
     // Draws the current scene now, with every picture it shows (waiting for those still
     // loading), and returns the pixels (not presented on the window).
     PixelImage capture();
+    // The pixels on the screen now (the last frame drawn), without drawing.
+    PixelImage readPixels();
     // capture() written as a PNG file.
     bool screenshot(const std::filesystem::path& file, std::string& error);
 
