@@ -195,14 +195,17 @@ bool GraphicsSystem::drawFrame(bool whole) {
         ++framesSkipped_;
         return false;
     }
-    const DeviceRect region = drawer_->changedRegion();
-    const bool part = !whole && !(region == DeviceRect{0, 0, w, h});
-    drawer_->drawDescribed(part ? &region : nullptr);
+    const auto regions = drawer_->changedRegions();
+    const DeviceRect screen{0, 0, w, h};
+    const bool part = !whole && !(regions.size() == 1 && regions[0] == screen);
+    drawer_->drawDescribed(part ? regions : std::span<const DeviceRect>{});
     ++framesDrawn_;
     if (part) ++framesInPart_;
     if (window_) {
-        const DeviceRect drawn = part ? region : DeviceRect{0, 0, w, h};
-        unpresentedRegion_ = unpresented_ ? unite(unpresentedRegion_, drawn) : drawn;
+        if (unpresented_ || !part)
+            unpresentedRegions_.assign(1, screen);
+        else
+            unpresentedRegions_.assign(regions.begin(), regions.end());
         unpresented_ = true;
     }
     return true;
@@ -215,12 +218,14 @@ void GraphicsSystem::present() {
         SDL_RenderSetClipRect(r, nullptr);
         SDL_RenderCopy(r, canvas_->texture.get(), nullptr, nullptr);
     }
-    const DeviceRect& u = unpresentedRegion_;
-    if (drawer_->painter().software() && !(u == DeviceRect{0, 0, width(), height()}) && !u.empty()) {
+    const auto& u = unpresentedRegions_;
+    if (drawer_->painter().software() && !u.empty() && !(u[0] == DeviceRect{0, 0, width(), height()})) {
         // The window's surface is sent to the display only where it was drawn.
         SDL_RenderFlush(r);
-        const SDL_Rect rect{u.x, u.y, u.w, u.h};
-        SDL_UpdateWindowSurfaceRects(window_->sdlWindow(), &rect, 1);
+        std::vector<SDL_Rect>& rects = presentRects_;
+        rects.clear();
+        for (const DeviceRect& d : u) rects.push_back({d.x, d.y, d.w, d.h});
+        SDL_UpdateWindowSurfaceRects(window_->sdlWindow(), rects.data(), int(rects.size()));
     } else {
         SDL_RenderPresent(r);
     }
@@ -244,7 +249,7 @@ void GraphicsSystem::render(Engine&) {
             if (window_->takeContentLost()) {
                 drawer_->forgetLastFrame();
                 unpresented_ = true;
-                unpresentedRegion_ = {0, 0, width(), height()};
+                unpresentedRegions_.assign(1, DeviceRect{0, 0, width(), height()});
             }
             drawFrame(false);
             if (unpresented_) present();
@@ -257,7 +262,7 @@ void GraphicsSystem::render(Engine&) {
 
 PixelImage GraphicsSystem::capture() {
     drawFrame(true);
-    unpresentedRegion_ = {0, 0, width(), height()};
+    unpresentedRegions_.assign(1, DeviceRect{0, 0, width(), height()});
     return readPixels();
 }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/EngineSystem.h"
 #include "platform/PlatformConfig.h"
@@ -27,6 +28,7 @@
 
 union SDL_Event;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -102,7 +104,8 @@ private:
     long framesDrawn_ = 0, framesSkipped_ = 0, framesInPart_ = 0;
     bool keepsPixels_ = true;   // the renderer's output keeps its pixels between presents
     bool unpresented_ = false;  // drawn but not presented yet
-    DeviceRect unpresentedRegion_;
+    std::vector<DeviceRect> unpresentedRegions_;
+    std::vector<SDL_Rect> presentRects_;
     bool presentedOnce_ = false;
     struct Canvas;
     std::unique_ptr<Canvas> canvas_;

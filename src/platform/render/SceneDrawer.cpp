@@ -82,7 +82,7 @@ void SceneDrawer::collect(GameObject& o, bool underCanvas) {
 
 void SceneDrawer::draw(const Scene& scene, int width, int height) {
     describe(scene, width, height);
-    drawDescribed(nullptr);
+    drawDescribed({});
 }
 
 namespace {
@@ -111,21 +111,73 @@ bool SceneDrawer::describe(const Scene& scene, int width, int height) {
     described_.assign(calls.begin(), calls.end());
 
     const DeviceRect screen{0, 0, width, height};
+    changed_.clear();
     if (last_.empty() || width != lastWidth_ || height != lastHeight_) {
-        changed_ = screen;
+        changed_.push_back(screen);
         return true;
     }
-    // The draws before the first difference and after the last one are the same, and
-    // touch the same pixels: only what the draws between touch, then and now, differs.
+    // Draws are matched in order, old with new; a pixel that no unmatched draw touches,
+    // then or now, is drawn by the same draws as before. A draw that does not match is
+    // looked for a few draws ahead on either side (something shown or hidden between).
+    constexpr std::size_t kLookAhead = 8;
     const std::size_t n = last_.size(), m = described_.size();
-    std::size_t head = 0, tail = 0;
-    while (head < n && head < m && same(last_[head], described_[head])) ++head;
-    while (tail < n - head && tail < m - head && same(last_[n - 1 - tail], described_[m - 1 - tail])) ++tail;
-    DeviceRect changed;
-    for (std::size_t i = head; i < n - tail; ++i) changed = unite(changed, last_[i].bounds);
-    for (std::size_t i = head; i < m - tail; ++i) changed = unite(changed, described_[i].bounds);
-    changed_ = meet(changed, screen);
+    auto add = [&](const DeviceRect& r) {
+        const DeviceRect on = meet(r, screen);
+        if (!on.empty()) changed_.push_back(on);
+    };
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && same(last_[i], described_[j])) {
+            ++i, ++j;
+            continue;
+        }
+        std::size_t skipOld = 0, skipNew = 0;
+        for (std::size_t k = 1; k <= kLookAhead && !skipOld && !skipNew; ++k) {
+            if (j < m && i + k < n && same(last_[i + k], described_[j]))
+                skipOld = k;
+            else if (i < n && j + k < m && same(last_[i], described_[j + k]))
+                skipNew = k;
+        }
+        if (skipOld) {
+            for (; skipOld; --skipOld) add(last_[i++].bounds);
+        } else if (skipNew) {
+            for (; skipNew; --skipNew) add(described_[j++].bounds);
+        } else {
+            if (i < n) add(last_[i++].bounds);
+            if (j < m) add(described_[j++].bounds);
+        }
+        if (changed_.size() > 4 * kRegions) mergeRegions(2 * kRegions);
+    }
+    mergeRegions(kRegions);
     return !changed_.empty();
+}
+
+void SceneDrawer::mergeRegions(std::size_t most) {
+    // Overlapping or nearby rectangles are joined, then the pair whose union grows least
+    // until at most `most` are left.
+    auto area = [](const DeviceRect& r) { return long(r.w) * long(r.h); };
+    auto cost = [&](const DeviceRect& a, const DeviceRect& b) { return area(unite(a, b)) - area(a) - area(b); };
+    constexpr long kNear = 32 * 32;  // joining costs less than another pass over the scene
+    for (bool joined = true; joined && changed_.size() > 1;) {
+        joined = false;
+        for (std::size_t a = 0; a < changed_.size() && !joined; ++a)
+            for (std::size_t b = a + 1; b < changed_.size(); ++b)
+                if (!meet(changed_[a], changed_[b]).empty() || cost(changed_[a], changed_[b]) <= kNear) {
+                    changed_[a] = unite(changed_[a], changed_[b]);
+                    changed_.erase(changed_.begin() + long(b));
+                    joined = true;
+                    break;
+                }
+    }
+    while (changed_.size() > most) {
+        std::size_t bestA = 0, bestB = 1;
+        long best = cost(changed_[0], changed_[1]);
+        for (std::size_t a = 0; a < changed_.size(); ++a)
+            for (std::size_t b = a + 1; b < changed_.size(); ++b)
+                if (const long c = cost(changed_[a], changed_[b]); c < best) best = c, bestA = a, bestB = b;
+        changed_[bestA] = unite(changed_[bestA], changed_[bestB]);
+        changed_.erase(changed_.begin() + long(bestB));
+    }
 }
 
 void SceneDrawer::findHidden() {
@@ -154,12 +206,18 @@ void SceneDrawer::findHidden() {
     }
 }
 
-void SceneDrawer::drawDescribed(const DeviceRect* region) {
+void SceneDrawer::drawDescribed(std::span<const DeviceRect> regions) {
     findHidden();
-    painter_.beginPass();
-    painter_.setFrameRegion(region);
     painter_.setHidden(described_, hidden_);
-    drawPass();
+    if (regions.empty()) {
+        painter_.beginPass();
+        drawPass();
+    }
+    for (const DeviceRect& region : regions) {
+        painter_.beginPass();
+        painter_.setFrameRegion(&region);
+        drawPass();
+    }
     painter_.setHidden({}, {});
     painter_.setFrameRegion(nullptr);
     std::swap(last_, described_);

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -41,11 +42,14 @@ public:
     // Describes the frame without drawing it; whether it differs from the last frame drawn
     // (always after forgetLastFrame() or a change of size).
     bool describe(const Scene& scene, int width, int height);
-    // The screen pixels where the described frame differs from the last one drawn.
-    const DeviceRect& changedRegion() const { return changed_; }
-    // Draws the frame described last: only within `region` (the target holding the last
-    // frame drawn) or whole (nullptr). It becomes the last frame drawn.
-    void drawDescribed(const DeviceRect* region);
+    // The screen pixels where the described frame differs from the last one drawn: a few
+    // rectangles (none when it does not differ).
+    std::span<const DeviceRect> changedRegions() const { return changed_; }
+    // Draws the frame described last: only within `regions` (the target holding the last
+    // frame drawn) or whole (none). It becomes the last frame drawn.
+    void drawDescribed(std::span<const DeviceRect> regions);
+    // The most rectangles a changed frame is drawn in (one pass over the scene each).
+    static constexpr std::size_t kRegions = 4;
     // The target's pixels are lost: the next frame is drawn whole.
     void forgetLastFrame() { last_.clear(); }
     // Sizes the root canvases for a screen of that size (CanvasScaler, rectangle).
@@ -63,6 +67,7 @@ private:
     void collect(GameObject& object, bool underCanvas);
     void drawPass();
     void findHidden();
+    void mergeRegions(std::size_t most);
     void drawWorld();
     void drawCanvas(const Canvas& canvas);
     void drawTree(GameObject& object, bool top);
@@ -79,7 +84,7 @@ private:
     std::vector<DrawCall> described_, last_;
     std::vector<char> hidden_;
     std::vector<DeviceRect> covers_;
-    DeviceRect changed_;
+    std::vector<DeviceRect> changed_;
     int width_ = 0, height_ = 0, lastWidth_ = 0, lastHeight_ = 0;
 };
 

@@ -77,16 +77,31 @@ TEST_F(FrameSkipTest, AChangeInEverySourceDrawsTheNextFrameAndPartsMatchTheWhole
         const char* source;
         std::function<void()> change;
     } cases[] = {
-        {"object moved", [&] { world->transform().setPosition({-3, 2, 0}); }},
+        {"object moved",
+         [&] {
+             world->transform().setPosition({-3, 2, 0});
+         }},
         {"object hidden", [&] { image->gameObject().setActive(false); }},
         {"object shown", [&] { image->gameObject().setActive(true); }},
-        {"picture tinted", [&] { image->setColor({0.5f, 1, 0.5f, 1}); }},
-        {"masked picture tinted", [&] { masked->setColor({0, 0, 1, 1}); }},
+        {"picture tinted",
+         [&] {
+             image->setColor({0.5f, 1, 0.5f, 1});
+         }},
+        {"masked picture tinted",
+         [&] {
+             masked->setColor({0, 0, 1, 1});
+         }},
         {"tween", [&] { engine->tweens().LocalMoveX(image->transform(), 30, 0.2f); }},
         {"animation", [&] { hippo->SetAnimation(0, "Eat", false); }},
         {"label", [&] { label->setText("An apple a week"); }},
-        {"camera moved", [&] { camera->transform().setPosition({0.5f, 0, 0}); }},
-        {"camera background", [&] { camera->setBackgroundColor({0.3f, 0.2f, 0.1f, 1}); }},
+        {"camera moved",
+         [&] {
+             camera->transform().setPosition({0.5f, 0, 0});
+         }},
+        {"camera background",
+         [&] {
+             camera->setBackgroundColor({0.3f, 0.2f, 0.1f, 1});
+         }},
         {"window resized", [&] { graphics->resize(300, 220); }},
     };
     for (const auto& c : cases) {
@@ -123,7 +138,8 @@ TEST_F(FrameSkipTest, CapturesShowTheCurrentStateWhateverFramesWereSkipped) {
     engine->step();
     camera->setBackgroundColor({0, 0, 1, 1});
     const PixelImage shot = graphics->capture();
-    EXPECT_TRUE(nvtest::near(shot.pixelAtScreen(80, 180), {255, 0, 0, 255}, 40)) << nvtest::str(shot.pixelAtScreen(80, 180));
+    EXPECT_TRUE(nvtest::near(shot.pixelAtScreen(80, 180), {255, 0, 0, 255}, 40))
+        << nvtest::str(shot.pixelAtScreen(80, 180));
     EXPECT_TRUE(nvtest::near(shot.pixelAtScreen(5, 5), {0, 0, 255, 255})) << nvtest::str(shot.pixelAtScreen(5, 5));
 }
 
