@@ -63,24 +63,6 @@ void returnLargeBuffersOnFree() {
 #endif
 }
 
-// Whether the window's back buffer still holds the frame just presented: two nearly black
-// frames are presented and the second read back.
-bool keepsPixelsAfterPresent(SDL_Renderer* r) {
-    auto shows = [r](Uint8 blue) {
-        SDL_SetRenderDrawColor(r, 0, 0, blue, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
-        Uint8 pixel[4] = {};
-        const SDL_Rect one{0, 0, 1, 1};
-        return SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4) == 0 && pixel[0] == 0 && pixel[1] == 0 &&
-               pixel[2] == blue;
-    };
-    const bool kept = shows(2) && shows(1) && shows(0);
-    Log::Info(kept ? "the window keeps its pixels between presents: changed frames are drawn in part"
-                   : "the window does not keep its pixels between presents: frames are drawn into a texture");
-    return kept;
-}
-
 }  // namespace
 
 std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const PlatformConfig& config,
@@ -105,8 +87,8 @@ std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const Pla
     if (g->window_) {
         // The software renderer draws into the window's surface, which keeps its pixels;
         // other renderers may keep them or not.
-        g->keepsPixels_ = g->drawer_->painter().software() || keepsPixelsAfterPresent(renderer);
-        if (!g->keepsPixels_) g->canvas_ = std::make_unique<Canvas>();
+        g->keepsPixels_ = g->drawer_->painter().software();
+        g->pixelChecks_ = g->keepsPixels_ ? kPixelChecks : 0;
         g->cap_ = g->window_->refreshRate();
     }
     AppLifecycle::reset();
@@ -181,7 +163,7 @@ bool GraphicsSystem::drawFrame(bool whole) {
     layoutCanvases();
     SDL_Texture* target = screenTarget();
     drawer_->painter().setScreenTarget(target);
-    if (!target && !keepsPixels_) drawer_->forgetLastFrame();
+    if (!target && (!keepsPixels_ || pixelChecks_ < kPixelChecks)) drawer_->forgetLastFrame();
     const int w = width(), h = height();
     bool changed = drawer_->describe(engine_.scene(), w, h);
     // The first frame presented, and captures, wait for the pictures they show (a second
@@ -211,8 +193,27 @@ bool GraphicsSystem::drawFrame(bool whole) {
     return true;
 }
 
+void GraphicsSystem::checkKeptPixels() {
+    // The first frames are drawn whole; each one presented is read back before and after
+    // its present: the same pixels after every one of them, and the window keeps them.
+    if (pixelChecks_ >= kPixelChecks || canvas_ || presentedPixels_.empty()) return;
+    const PixelImage now = readPixels();
+    const bool kept = now.width() == presentedPixels_.width() && now.height() == presentedPixels_.height() &&
+                      now.differingShare(presentedPixels_, 0) == 0;
+    presentedPixels_ = {};
+    if (kept && ++pixelChecks_ == kPixelChecks) {
+        keepsPixels_ = true;
+        Log::Info("the window keeps its pixels between presents: changed frames are drawn in part");
+    } else if (!kept) {
+        pixelChecks_ = kPixelChecks;
+        canvas_ = std::make_unique<Canvas>();
+        Log::Info("the window does not keep its pixels between presents: frames are drawn into a texture");
+    }
+}
+
 void GraphicsSystem::present() {
     SDL_Renderer* r = window_->sdlRenderer();
+    if (pixelChecks_ < kPixelChecks && !canvas_) presentedPixels_ = readPixels();
     if (canvas_ && canvas_->texture) {
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);
@@ -251,6 +252,7 @@ void GraphicsSystem::render(Engine&) {
                 unpresented_ = true;
                 unpresentedRegions_.assign(1, DeviceRect{0, 0, width(), height()});
             }
+            checkKeptPixels();
             drawFrame(false);
             if (unpresented_) present();
         }

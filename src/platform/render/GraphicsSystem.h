@@ -8,8 +8,9 @@
 //
 // A frame that would look like the one on the screen is neither drawn nor presented (the
 // game clock, audio and input go on); a changed one is drawn only where it changed: the
-// software renderer and the headless surface keep their pixels, other renderers draw
-// into a screen-sized texture copied to the window. Windowed, frames are paced to the
+// software renderer and the headless surface keep their pixels; with other renderers the
+// first frames are drawn whole and read back after their present, and when they are no
+// longer there, frames are drawn into a screen-sized texture copied to the window. Windowed, frames are paced to the
 // display's refresh rate (60 when unknown) whether or not presents wait for it. The
 // first frame presented waits for the pictures it shows. Captures draw the whole frame.
 //
@@ -94,6 +95,7 @@ private:
     // between presents; nullptr for the renderer's own output.
     SDL_Texture* screenTarget();
     void present();
+    void checkKeptPixels();
     void pace();
 
     Engine& engine_;
@@ -102,8 +104,11 @@ private:
     std::unique_ptr<SceneDrawer> drawer_;
     bool drawEveryFrame_ = false;
     long framesDrawn_ = 0, framesSkipped_ = 0, framesInPart_ = 0;
-    bool keepsPixels_ = true;   // the renderer's output keeps its pixels between presents
-    bool unpresented_ = false;  // drawn but not presented yet
+    bool keepsPixels_ = true;  // the renderer's output keeps its pixels between presents
+    static constexpr int kPixelChecks = 2;
+    int pixelChecks_ = kPixelChecks;  // presents found to keep the pixels so far
+    PixelImage presentedPixels_;      // the frame being checked
+    bool unpresented_ = false;        // drawn but not presented yet
     std::vector<DeviceRect> unpresentedRegions_;
     std::vector<SDL_Rect> presentRects_;
     bool presentedOnce_ = false;
