@@ -14,7 +14,6 @@
 #include "games/GamesComponents.h"
 #include "games/GobbleSession.h"
 #include "platform/Engine.h"
-#include "platform/EngineSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/AutomationDriver.h"
@@ -24,31 +23,18 @@
 #include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"
 #include "shell/ShellComponents.h"
+#include "shell/home/HomeComponents.h"
 #include "story/StoryComponents.h"
 #include "story/StoryManager.h"
 #include "story/carousel/CarouselComponents.h"
 #include "story/content/ContentLoader.h"
 #include "story/content/ContentProblem.h"
 #include "story/content/ContentSet.h"
+#include "story/content/LoadedContent.h"
 #include "story/effects/EffectsComponents.h"
 
 namespace Nomvale {
 namespace {
-
-// Holds the content records for the run. As an engine system it is torn down with the
-// engine, after the scene and before the asset store whose clips and pictures the
-// records point at.
-class ContentHolder final : public platform::EngineSystem {
-public:
-    explicit ContentHolder(ContentSet content) : content(std::move(content)) {}
-    const ContentSet content;
-};
-
-// "Nomvale::UI::Home::HomeScreen" → "HomeScreen".
-std::string_view Unqualified(std::string_view name) {
-    const std::size_t colons = name.rfind("::");
-    return colons == std::string_view::npos ? name : name.substr(colons + 2);
-}
 
 // A mini-game's counter on the state line, under the name of the game's field: `read`
 // gives its value (a number, or an array for tallyCount), or null while the game is not in
@@ -114,6 +100,7 @@ void AddStoryState(nlohmann::json& state) {
 
 void RegisterGameComponents() {
     UI::RegisterShellComponents();
+    UI::RegisterHomeComponents();
     RegisterAudioComponents();
     RegisterSettingsComponents();
     RegisterStoryComponents();
@@ -125,7 +112,7 @@ void RegisterGameComponents() {
 bool InstallGame(platform::Engine& engine, std::string& error) {
     RegisterGameComponents();
     try {
-        engine.addSystem(std::make_unique<ContentHolder>(ContentLoader::Load(engine.assets())));
+        engine.addSystem(std::make_unique<LoadedContent>(ContentLoader::Load(engine.assets())));
     } catch (const ContentError& e) {
         error = std::string("the content cannot be used:\n") + e.what();
         return false;
@@ -133,13 +120,8 @@ bool InstallGame(platform::Engine& engine, std::string& error) {
     return true;
 }
 
-const ContentSet* GameContent(const platform::Engine& engine) {
-    const ContentHolder* holder = engine.system<ContentHolder>();
-    return holder ? &holder->content : nullptr;
-}
-
 void StartGame(platform::Engine& engine) {
-    const ContentSet* content = GameContent(engine);
+    const ContentSet* content = LoadedContent::Of(engine);
     if (!content) return;
     if (SoundManager* sound = SoundManager::inst.get()) sound->UseContent(*content);
     if (auto* stories = Utils::ManagerFactory::Get<StoryManager::StoryManager>())
@@ -151,8 +133,8 @@ void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& eng
         if (!args.empty()) throw platform::AutomationDriver::CommandError("usage: stack");
         std::string line;
         if (const UI::PanelManager* manager = UI::PanelManager::instance.get())
-            for (const std::type_index& panelClass : manager->panelStack)
-                line += (line.empty() ? "" : " ") + std::string(Unqualified(UI::PanelManager::ClassName(panelClass)));
+            for (const UI::PanelClass panelClass : manager->panelStack)
+                line += (line.empty() ? "" : " ") + std::string(panelClass.shortName());
         out << line << "\n";
     });
     driver.addStateProvider([&engine](nlohmann::json& state) {

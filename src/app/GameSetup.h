@@ -16,8 +16,6 @@ class Engine;
 
 namespace Nomvale {
 
-struct ContentSet;
-
 // Registers every component class of the game's subsystems for scene files (InstallGame
 // does it first; tools that only read scene files call it alone).
 void RegisterGameComponents();
@@ -25,8 +23,6 @@ void RegisterGameComponents();
 // used: the game must not start then.
 bool InstallGame(platform::Engine& engine, std::string& error);
 void StartGame(platform::Engine& engine);
-// The content read by InstallGame, or nullptr before it (or after it failed).
-const ContentSet* GameContent(const platform::Engine& engine);
 
 // `stack`: the panel classes of the navigation stack, bottom first, space-separated
 // (empty when the stack is); the `state` query's sound settings, language, audio sources,

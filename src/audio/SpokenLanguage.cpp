@@ -5,7 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/localization/Localization.h"
-#include "settings/LocalizationService.h"
+#include "settings/localization/LocalizationService.h"
 
 namespace Nomvale {
 

@@ -1,13 +1,21 @@
 #include "audio/StoryPosition.h"
 
-#include "story/StoryManager.h"
+#include <utility>
 
 namespace Nomvale {
 
+namespace {
+StoryPositionSource& Source() {
+    static StoryPositionSource source;
+    return source;
+}
+}  // namespace
+
+void SetStoryPositionSource(StoryPositionSource source) { Source() = std::move(source); }
+
 std::optional<StoryPosition> CurrentStoryPosition() {
-    const StoryManager::StoryManager* manager = StoryManager::StoryManager::instance.get();
-    if (!manager) return std::nullopt;
-    return StoryPosition{manager->storyNO, manager->pageNO};
+    if (!Source()) return std::nullopt;
+    return Source()();
 }
 
 }  // namespace Nomvale

@@ -1,8 +1,9 @@
 #pragma once
 // The story and page the story manager is at, as the sound manager reads them for the
-// mini-game voice-overs. The one place that asks the story manager
-// (StoryManager.instance->storyNO / pageNO).
+// mini-game voice-overs. The story manager publishes where it is while it lives
+// (SetStoryPositionSource); audio reads it here without depending on the story folder.
 
+#include <functional>
 #include <optional>
 
 namespace Nomvale {
@@ -12,7 +13,12 @@ struct StoryPosition {
     int pageNO = 0;   // page index 0..4
 };
 
-// None while the scene has no story manager.
+using StoryPositionSource = std::function<StoryPosition()>;
+
+// Set by the story manager when it is created; an empty source when it is destroyed.
+void SetStoryPositionSource(StoryPositionSource source);
+
+// None while no story manager publishes its position.
 std::optional<StoryPosition> CurrentStoryPosition();
 
 }  // namespace Nomvale

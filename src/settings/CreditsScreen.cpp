@@ -10,7 +10,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/serialize/FieldVisitor.h"
 #include "platform/serialize/JsonFields.h"
-#include "settings/LocalizationService.h"
+#include "settings/localization/LocalizationService.h"
 #include "shell/PanelManager.h"
 
 namespace Nomvale::UI::Credits {

@@ -10,8 +10,8 @@
 #include "platform/serialize/FieldVisitor.h"
 #include "settings/AgeGateScreen.h"
 #include "settings/CreditsScreen.h"
-#include "settings/LocalizationService.h"
 #include "settings/ParentsPageScreen.h"
+#include "settings/localization/LocalizationService.h"
 #include "shell/PanelManager.h"
 #include "story/content/SoundType.h"
 

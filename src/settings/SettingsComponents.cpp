@@ -5,11 +5,11 @@
 #include "settings/AgeGateScreen.h"
 #include "settings/CreditsScreen.h"
 #include "settings/FeedbackScreen.h"
-#include "settings/LocalizationService.h"
-#include "settings/LocalizedLabel.h"
 #include "settings/ParentsPageScreen.h"
 #include "settings/SettingScreen.h"
 #include "settings/WebViewController.h"
+#include "settings/localization/LocalizationService.h"
+#include "settings/localization/LocalizedLabel.h"
 #include "shell/PanelManager.h"
 
 namespace Nomvale {

@@ -4,8 +4,8 @@
 #include "platform/core/Log.h"
 #include "platform/serialize/FieldVisitor.h"
 #include "settings/GrownUpSettings.h"
-#include "shell/HomeScreen.h"
 #include "shell/PanelManager.h"
+#include "shell/Screens.h"
 
 using Nomvale::UI::PanelManager;
 

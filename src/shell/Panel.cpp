@@ -36,7 +36,7 @@ void Panel::Show() {
     if (platform::Canvas* root = panelRoot.get()) root->setDrawn(true);
 }
 
-void Panel::OnReturn(std::type_index panelType) {
+void Panel::OnReturn(PanelClass panelType) {
     (void)panelType;
     Show();
 }
@@ -58,12 +58,12 @@ void Panel::OnDestroyed() {
 }
 
 void Panel::RegisterSelf() {
-    PanelManager::RegisterPanel(typeid(*this), *this);
+    PanelManager::RegisterPanel(PanelClass(typeid(*this)), *this);
     for (const platform::Ref<platform::Button>& button : uiButtons)
         if (platform::Button* b = button.get()) b->onClick().Add(&PlayButtonClick);
 }
 
-void Panel::DeregisterSelf() { PanelManager::UnregisterPanel(typeid(*this)); }
+void Panel::DeregisterSelf() { PanelManager::UnregisterPanel(PanelClass(typeid(*this))); }
 
 void Panel::ClosePanel() { PanelManager::PrevPanel(false, false); }
 

@@ -17,16 +17,20 @@
 // "isBackAllowed" (whether going back may close this panel; true unless the editor or the
 // subclass's constructor clears it).
 
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 #include "platform/render/Canvas.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/ui/Button.h"
 #include "shell/IPanelData.h"
 
 namespace Nomvale::UI {
+
+// A panel class as the navigation knows it; PanelClass::Of<T>() also for a class that is
+// only declared, so a screen can lead to one of a folder it does not include.
+using PanelClass = platform::TypeId;
 
 class Panel : public platform::Behaviour {
 public:
@@ -42,7 +46,7 @@ public:
     virtual void Show();
     // Called on the panel that is the top of the stack again after the panel of class
     // `panelType` was closed above it: shows this panel again.
-    virtual void OnReturn(std::type_index panelType);
+    virtual void OnReturn(PanelClass panelType);
     virtual void Show(const IPanelData* panelData);
     virtual void Hide();
     // A go-back step is being applied to this panel while it is the top; does nothing.

@@ -1,10 +1,5 @@
 #include "shell/PanelManager.h"
 
-#include <cstdlib>
-#include <memory>
-
-#include <cxxabi.h>
-
 #include "platform/core/Log.h"
 #include "shell/ManagerFactory.h"
 
@@ -30,13 +25,6 @@ void ShowWith(Panel& panel, const IPanelData* panelData) {
 
 }  // namespace
 
-std::string PanelManager::ClassName(std::type_index panelType) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(panelType.name(), nullptr, nullptr, &status),
-                                                     &std::free);
-    return (status == 0 && name) ? std::string(name.get()) : std::string(panelType.name());
-}
-
 void PanelManager::OnCreated() {
     Behaviour::OnCreated();
     instance = this;
@@ -54,7 +42,7 @@ bool PanelManager::OnDeviceBack() {
     return true;
 }
 
-Panel* PanelManager::LivePanel(std::type_index panelType) {
+Panel* PanelManager::LivePanel(PanelClass panelType) {
     const auto it = panelTable.find(panelType);
     if (it == panelTable.end()) return nullptr;
     if (Panel* p = it->second.get()) return p;
@@ -63,28 +51,28 @@ Panel* PanelManager::LivePanel(std::type_index panelType) {
 }
 
 void PanelManager::DropTop(std::string_view operation) {
-    const std::type_index top = panelStack.back();
-    platform::Log::Warning(std::string(operation) + ": dropping " + ClassName(top) +
+    const PanelClass top = panelStack.back();
+    platform::Log::Warning(std::string(operation) + ": dropping " + std::string(top.name()) +
                            " from the panel stack, its panel is gone");
     panelStack.pop_back();
     panelTable.erase(top);
 }
 
-void PanelManager::RegisterPanel(std::type_index panelType, Panel& panel) {
+void PanelManager::RegisterPanel(PanelClass panelType, Panel& panel) {
     PanelManager* m = Instance("RegisterPanel");
     if (!m) return;
     m->panelTable.insert_or_assign(panelType, platform::Ref<Panel>(&panel));
 }
 
-void PanelManager::UnregisterPanel(std::type_index panelType) {
+void PanelManager::UnregisterPanel(PanelClass panelType) {
     if (PanelManager* m = instance.get()) m->panelTable.erase(panelType);
 }
 
-void PanelManager::ShowPanel(std::type_index panelType, bool hidePreviousPanel, const IPanelData* panelData) {
+void PanelManager::ShowPanel(PanelClass panelType, bool hidePreviousPanel, const IPanelData* panelData) {
     PanelManager* m = Instance("ShowPanel");
     if (!m || !m->Registered(panelType)) return;
     if (!m->panelStack.empty()) {
-        const std::type_index top = m->panelStack.back();
+        const PanelClass top = m->panelStack.back();
         Panel* topPanel = m->LivePanel(top);
         if (top == panelType) {
             if (topPanel) {
@@ -109,7 +97,7 @@ void PanelManager::ShowPanel(std::type_index panelType, bool hidePreviousPanel, 
 void PanelManager::PrevPanel(bool skipOnBack, bool forceBack) {
     PanelManager* m = Instance("PrevPanel");
     if (!m || m->panelStack.empty()) return;
-    const std::type_index closing = m->panelStack.back();
+    const PanelClass closing = m->panelStack.back();
     if (Panel* top = m->LivePanel(closing)) {
         if (!skipOnBack) top->OnBack();
         if (!top->isBackAllowed && !forceBack) return;
@@ -137,18 +125,18 @@ void PanelManager::HIdeAllPanels() {
     }
 }
 
-void PanelManager::HidePanel(std::type_index panelType, bool popIfTop) {
+void PanelManager::HidePanel(PanelClass panelType, bool popIfTop) {
     PanelManager* m = Instance("HidePanel");
     if (!m || !m->Registered(panelType) || m->panelStack.empty()) return;
     if (Panel* panel = m->LivePanel(panelType)) panel->Hide();
     if (popIfTop && !m->panelStack.empty() && m->panelStack.back() == panelType) m->panelStack.pop_back();
 }
 
-void PanelManager::ReplacePanel(std::type_index panelType, const IPanelData* panelData) {
+void PanelManager::ReplacePanel(PanelClass panelType, const IPanelData* panelData) {
     PanelManager* m = Instance("ReplacePanel");
     if (!m || !m->Registered(panelType)) return;
     if (!m->panelStack.empty()) {
-        const std::type_index replaced = m->panelStack.back();
+        const PanelClass replaced = m->panelStack.back();
         if (replaced == panelType) {
             if (Panel* panel = m->LivePanel(panelType)) {
                 ShowWith(*panel, panelData);
@@ -166,25 +154,25 @@ void PanelManager::ReplacePanel(std::type_index panelType, const IPanelData* pan
     m->panelStack.push_back(panelType);
 }
 
-void PanelManager::PopPanelsTill(std::type_index panelType, bool callHide) {
+void PanelManager::PopPanelsTill(PanelClass panelType, bool callHide) {
     PanelManager* m = Instance("PopPanelsTill");
     if (!m || !m->Registered(panelType) || m->panelStack.size() <= 1) return;
     while (m->panelStack.size() > 1 && m->panelStack.back() != panelType) {
-        const std::type_index popped = m->panelStack.back();
+        const PanelClass popped = m->panelStack.back();
         m->panelStack.pop_back();
         Panel* panel = m->LivePanel(popped);
         if (panel && callHide) panel->Hide();
     }
 }
 
-Panel* PanelManager::GetPanel(std::type_index panelType) {
+Panel* PanelManager::GetPanel(PanelClass panelType) {
     PanelManager* m = instance.get();
     if (!m) return nullptr;
     const auto it = m->panelTable.find(panelType);
     return it == m->panelTable.end() ? nullptr : it->second.get();
 }
 
-std::optional<std::type_index> PanelManager::GetTopPanel() {
+std::optional<PanelClass> PanelManager::GetTopPanel() {
     PanelManager* m = instance.get();
     if (!m || m->panelStack.empty()) return std::nullopt;
     return m->panelStack.back();

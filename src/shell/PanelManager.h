@@ -25,12 +25,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 #include "platform/scene/Behaviour.h"
 #include "shell/DeviceBackManager.h"
 #include "shell/IDeviceBackListener.h"
@@ -41,8 +40,8 @@ namespace Nomvale::UI {
 
 class PanelManager : public platform::Behaviour, public IDeviceBackListener {
 public:
-    std::unordered_map<std::type_index, platform::Ref<Panel>> panelTable;
-    std::vector<std::type_index> panelStack;  // back() is the top
+    std::unordered_map<PanelClass, platform::Ref<Panel>> panelTable;
+    std::vector<PanelClass> panelStack;  // back() is the top
     platform::Ref<DeviceBackManager> deviceBackManager;
     static platform::Ref<PanelManager> instance;
 
@@ -51,8 +50,8 @@ public:
     // The back key: one step back; always handled.
     bool OnDeviceBack() override;
 
-    static void RegisterPanel(std::type_index panelType, Panel& panel);
-    static void UnregisterPanel(std::type_index panelType);
+    static void RegisterPanel(PanelClass panelType, Panel& panel);
+    static void UnregisterPanel(PanelClass panelType);
 
     // Shows T on top of the stack. T already on top: shown again, nothing else changes.
     // Otherwise the previous top is hidden when hidePreviousPanel is true (stays drawn
@@ -60,30 +59,30 @@ public:
     // sees itself on top). T is pushed even when it occurs deeper in the stack.
     template <class T>
     static void ShowPanel(bool hidePreviousPanel = true, const IPanelData* panelData = nullptr) {
-        ShowPanel(typeid(T), hidePreviousPanel, panelData);
+        ShowPanel(PanelClass::Of<T>(), hidePreviousPanel, panelData);
     }
     // Hides T's panel (only when the stack is not empty); pops it when popIfTop and T is
     // the top. The panel below gets no OnReturn.
     template <class T>
     static void HidePanel(bool popIfTop) {
-        HidePanel(typeid(T), popIfTop);
+        HidePanel(PanelClass::Of<T>(), popIfTop);
     }
     // Replaces the top entry by T: the old top is popped and hidden, T is shown, then
     // pushed. T already on top stays there and is shown again.
     template <class T>
     static void ReplacePanel(const IPanelData* panelData = nullptr) {
-        ReplacePanel(typeid(T), panelData);
+        ReplacePanel(PanelClass::Of<T>(), panelData);
     }
     // Pops entries above T (hiding their panels when callHide); never pops the bottom
     // entry, so with T absent all but the bottom entry go. T is neither shown nor told.
     template <class T>
     static void PopPanelsTill(bool callHide) {
-        PopPanelsTill(typeid(T), callHide);
+        PopPanelsTill(PanelClass::Of<T>(), callHide);
     }
     // The registered panel of class T, or nullptr (also when it was destroyed).
     template <class T>
     static T* GetPanel() {
-        return dynamic_cast<T*>(GetPanel(typeid(T)));
+        return dynamic_cast<T*>(GetPanel(PanelClass::Of<T>()));
     }
 
     // One step back: the top panel is told OnBack (unless skipOnBack); if it allows going
@@ -92,24 +91,21 @@ public:
     static void PrevPanel(bool skipOnBack, bool forceBack);
     // Steps back until the stack is empty, or until the top panel refuses going back.
     static void HIdeAllPanels();
-    static std::optional<std::type_index> GetTopPanel();
+    static std::optional<PanelClass> GetTopPanel();
     // Forgets the registry and the stack; panels are neither hidden nor told.
     static void Refresh();
 
     // The same operations by run-time class, for code that holds a type identifier.
-    static void ShowPanel(std::type_index panelType, bool hidePreviousPanel, const IPanelData* panelData);
-    static void HidePanel(std::type_index panelType, bool popIfTop);
-    static void ReplacePanel(std::type_index panelType, const IPanelData* panelData);
-    static void PopPanelsTill(std::type_index panelType, bool callHide);
-    static Panel* GetPanel(std::type_index panelType);
-
-    // Readable class name of a panel class ("Nomvale::UI::HomeScreen"), for diagnostics.
-    static std::string ClassName(std::type_index panelType);
+    static void ShowPanel(PanelClass panelType, bool hidePreviousPanel, const IPanelData* panelData);
+    static void HidePanel(PanelClass panelType, bool popIfTop);
+    static void ReplacePanel(PanelClass panelType, const IPanelData* panelData);
+    static void PopPanelsTill(PanelClass panelType, bool callHide);
+    static Panel* GetPanel(PanelClass panelType);
 
 private:
     // The live panel of a registered class, or nullptr; a destroyed panel's entry is removed.
-    Panel* LivePanel(std::type_index panelType);
-    bool Registered(std::type_index panelType) const { return panelTable.contains(panelType); }
+    Panel* LivePanel(PanelClass panelType);
+    bool Registered(PanelClass panelType) const { return panelTable.contains(panelType); }
     // Pops the top entry, whose panel is gone, and forgets its class.
     void DropTop(std::string_view operation);
 };

@@ -4,7 +4,6 @@
 #include "shell/CameraManager.h"
 #include "shell/DeviceBackManager.h"
 #include "shell/GameOverScreen.h"
-#include "shell/HomeScreen.h"
 #include "shell/InAppScreen.h"
 #include "shell/LobbyScreen.h"
 #include "shell/LoginScreen.h"
@@ -27,12 +26,10 @@ void RegisterShellComponents() {
     registry.add<Splash::SplashScreen>();
     registry.add<Splash::SplashAnimation>();
     registry.add<TermsAndCondition::TnDScreen>();
-    registry.add<Home::HomeScreen>();
     registry.add<Login::LoginScreen>();
     registry.add<Lobby::LobbyScreen>();
     registry.add<InApp::InAppScreen>();
     registry.add<GamePlay::GameOverScreen>();
-    Home::HomeScreen::RegisterCallableMethods();
 }
 
 }  // namespace Nomvale::UI

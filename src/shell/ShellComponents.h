@@ -1,8 +1,8 @@
 #pragma once
 // Registers the app shell's component classes for scene files: PanelManager,
 // DeviceBackManager, TickTimer, PreLoader, CameraManager and the shell's screens (splash,
-// terms, home, login, lobby, in-app, game over), and the home screen's methods callable
-// from authored event lists. Call once at start-up, before the scene is loaded.
+// terms, login, lobby, in-app, game over; the home screen registers with the home folder,
+// RegisterHomeComponents). Call once at start-up, before the scene is loaded.
 // Panel itself is abstract; each screen registers its own class.
 
 namespace Nomvale::UI {

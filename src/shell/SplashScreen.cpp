@@ -2,8 +2,8 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/FieldVisitor.h"
-#include "shell/HomeScreen.h"
 #include "shell/PanelManager.h"
+#include "shell/Screens.h"
 #include "shell/SplashAnimation.h"
 
 namespace Nomvale::UI::Splash {

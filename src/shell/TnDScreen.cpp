@@ -2,10 +2,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/serialize/FieldVisitor.h"
-#include "shell/HomeScreen.h"
 #include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"
 #include "shell/PreLoader.h"
+#include "shell/Screens.h"
 
 namespace Nomvale::UI::TermsAndCondition {
 

@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "audio/SpokenLanguage.h"
+#include "audio/StoryPosition.h"
 #include "collection/SaveData.h"
 #include "collection/SaveSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -13,6 +14,8 @@
 #include "shell/DeviceBackManager.h"
 #include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"
+#include "story/StoryBase.h"
+#include "story/carousel/StorySelectionScreen.h"
 #include "story/content/GameSounds.h"
 #include "story/content/SoundType.h"
 
@@ -22,23 +25,6 @@ platform::Ref<StoryManager> StoryManager::instance;
 std::function<void()> StoryManager::enterBalancedMealMode;
 
 namespace {
-
-constexpr std::string_view kSelectionScreen = "StorySelectionScreen";
-
-std::string_view Unqualified(std::string_view name) {
-    const std::size_t colons = name.rfind("::");
-    return colons == std::string_view::npos ? name : name.substr(colons + 2);
-}
-
-// The story selection screen is built apart from the story manager; it is reached by its
-// class name among the registered panels.
-std::optional<std::type_index> SelectionScreenClass() {
-    if (UI::PanelManager* manager = UI::PanelManager::instance.get())
-        for (const auto& [panelClass, panel] : manager->panelTable)
-            if (Unqualified(UI::PanelManager::ClassName(panelClass)) == kSelectionScreen) return panelClass;
-    platform::Log::Warning("StoryManager: no StorySelectionScreen panel is registered");
-    return std::nullopt;
-}
 
 void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
     if (platform::GameObject* o = object.get()) o->setActive(active);
@@ -62,10 +48,19 @@ void StoryManager::OnCreated() {
     if (UI::DeviceBackManager* back = deviceBackManager_.get()) back->RegisterHandler(*this, kBackKeyPriority);
 }
 
-void StoryManager::Start() { instance = this; }
+void StoryManager::Start() {
+    instance = this;
+    SetStoryPositionSource([self = platform::Ref<StoryManager>(this)] {
+        const StoryManager* manager = self.get();
+        return manager ? StoryPosition{manager->storyNO, manager->pageNO} : StoryPosition{};
+    });
+}
 
 void StoryManager::OnDestroyed() {
-    if (instance.get() == this) instance = nullptr;
+    if (instance.get() == this) {
+        instance = nullptr;
+        SetStoryPositionSource({});
+    }
     if (UI::DeviceBackManager* back = deviceBackManager_.get()) back->UnregisterHandler(kBackKeyPriority);
     Behaviour::OnDestroyed();
 }
@@ -163,8 +158,7 @@ void StoryManager::OpenStory(int i) {
     ++handOver_;
     balancedMealPending_ = false;
     CloseGames();
-    if (std::optional<std::type_index> selection = SelectionScreenClass())
-        UI::PanelManager::HidePanel(*selection, false);
+    UI::PanelManager::HidePanel<UI::StorySelectionScreen>(false);
     storyNO = i;
     pageNO = 0;
     OpenStoryPage();
@@ -231,8 +225,7 @@ platform::Task StoryManager::BalancedMealAfterDelay(platform::Ref<StoryManager> 
 
 void StoryManager::CloseAllStory() {
     SetCurrentPageActive(false);
-    if (std::optional<std::type_index> selection = SelectionScreenClass())
-        UI::PanelManager::ShowPanel(*selection, true, nullptr);
+    UI::PanelManager::ShowPanel<UI::StorySelectionScreen>(true);
     SetMusicVolume(kSelectionMusicVolume);
 }
 

@@ -24,10 +24,11 @@
 #include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/web/UrlOpener.h"
-#include "settings/LocalizationService.h"
 #include "settings/SettingsComponents.h"
+#include "settings/localization/LocalizationService.h"
 #include "shell/PanelManager.h"
 #include "shell/ShellComponents.h"
+#include "shell/home/HomeComponents.h"
 
 namespace nvtest {
 
@@ -83,10 +84,8 @@ protected:
     // The stack, bottom first, as unqualified class names joined by spaces.
     static std::string Stack() {
         std::string s;
-        for (const std::type_index& t : Nomvale::UI::PanelManager::instance->panelStack) {
-            std::string name = Nomvale::UI::PanelManager::ClassName(t);
-            if (const auto colons = name.rfind("::"); colons != std::string::npos) name = name.substr(colons + 2);
-            s += (s.empty() ? "" : " ") + name;
+        for (const Nomvale::UI::PanelClass t : Nomvale::UI::PanelManager::instance->panelStack) {
+            s += (s.empty() ? "" : " ") + std::string(t.shortName());
         }
         return s;
     }
@@ -108,6 +107,7 @@ private:
         std::string error;
         ASSERT_TRUE(platform::installPlatform(*engine, platform::PlatformConfig{}, error)) << error;
         Nomvale::UI::RegisterShellComponents();
+        Nomvale::UI::RegisterHomeComponents();
         Nomvale::RegisterAudioComponents();
         Nomvale::RegisterSettingsComponents();
         platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());

@@ -7,7 +7,7 @@
 #include "settings/GrownUpSettings.h"
 #include "settings/SettingsFixture.h"
 #include "settings/WebViewController.h"
-#include "shell/HomeScreen.h"
+#include "shell/home/HomeScreen.h"
 
 namespace {
 

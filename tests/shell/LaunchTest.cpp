@@ -21,18 +21,20 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Button.h"
-#include "shell/HomeScreen.h"
 #include "shell/PanelManager.h"
 #include "shell/PreLoader.h"
 #include "shell/ShellComponents.h"
 #include "shell/SplashScreen.h"
 #include "shell/TnDScreen.h"
+#include "shell/home/HomeComponents.h"
+#include "shell/home/HomeScreen.h"
 
 namespace nvtest {
 namespace {
 
 using Nomvale::SoundManager;
 using Nomvale::SoundType;
+using Nomvale::UI::PanelClass;
 using Nomvale::UI::PanelManager;
 using Nomvale::UI::Home::HomeScreen;
 using Nomvale::UI::Splash::SplashScreen;
@@ -100,6 +102,7 @@ protected:
         std::string error;
         ASSERT_TRUE(platform::installPlatform(*engine, config, error)) << error;
         Nomvale::UI::RegisterShellComponents();
+        Nomvale::UI::RegisterHomeComponents();
         Nomvale::RegisterAudioComponents();
         platform::SceneLoader loader(scene(), engine->assets(), platform::ComponentRegistry::global());
         ASSERT_TRUE(loader.loadDocument(nlohmann::json::parse(kScene), "launch-test")) << loader.errors().front();
@@ -123,10 +126,7 @@ protected:
     // The stack, bottom first, as class names without namespaces.
     std::vector<std::string> Stack() const {
         std::vector<std::string> names;
-        for (const std::type_index& t : PanelManager::instance->panelStack) {
-            const std::string name = PanelManager::ClassName(t);
-            names.push_back(name.substr(name.rfind(':') + 1));
-        }
+        for (const PanelClass t : PanelManager::instance->panelStack) names.emplace_back(t.shortName());
         return names;
     }
     bool MusicPlays() const { return music->isPlaying() && music->clip() != nullptr; }

@@ -52,7 +52,7 @@ TEST_F(ShellTest, ShowPanelPushesOnTopAndHidesOrKeepsThePrevious) {
     // A class deeper in the stack is pushed again.
     PanelManager::ShowPanel<PanelA>(true);
     EXPECT_EQ(Stack(), "ABCA");
-    EXPECT_EQ(PanelManager::GetTopPanel(), std::type_index(typeid(PanelA)));
+    EXPECT_EQ(PanelManager::GetTopPanel(), PanelClass::Of<PanelA>());
 }
 
 TEST_F(ShellTest, ShowRunsWithTheShownPanelAlreadyOnTop) {
@@ -186,16 +186,16 @@ TEST_F(ShellTest, PopPanelsTillNeverPopsTheBottomEntry) {
         for (const char* p = c.stack; *p; ++p) {
             switch (*p) {
                 case 'A':
-                    manager->panelStack.push_back(typeid(PanelA));
+                    manager->panelStack.push_back(PanelClass::Of<PanelA>());
                     break;
                 case 'B':
-                    manager->panelStack.push_back(typeid(PanelB));
+                    manager->panelStack.push_back(PanelClass::Of<PanelB>());
                     break;
                 case 'C':
-                    manager->panelStack.push_back(typeid(PanelC));
+                    manager->panelStack.push_back(PanelClass::Of<PanelC>());
                     break;
                 default:
-                    manager->panelStack.push_back(typeid(PanelD));
+                    manager->panelStack.push_back(PanelClass::Of<PanelD>());
                     break;
             }
         }
@@ -240,7 +240,7 @@ TEST_F(ShellTest, ASecondPanelOfAClassReplacesTheFirstAndEitherDestroyedUnregist
     scene().destroy(first.gameObject());
     frames(1);
     EXPECT_EQ(PanelManager::GetPanel<PanelA>(), nullptr);
-    EXPECT_FALSE(manager->panelTable.contains(typeid(PanelA)));
+    EXPECT_FALSE(manager->panelTable.contains(PanelClass::Of<PanelA>()));
 }
 
 TEST_F(ShellTest, DestroyedPanelsAreDroppedFromTheStack) {

@@ -21,8 +21,10 @@
 
 namespace nvtest {
 
+using Nomvale::UI::PanelClass;
+
 // The letter of a test panel class, '?' for any other class.
-inline char LetterOf(std::type_index panelClass);
+inline char LetterOf(PanelClass panelClass);
 
 template <char Letter>
 class TestPanel : public Nomvale::UI::Panel {
@@ -41,7 +43,7 @@ public:
         Panel::OnBack();
         note("OnBack");
     }
-    void OnReturn(std::type_index closed) override {
+    void OnReturn(PanelClass closed) override {
         note(std::string("OnReturn(") + LetterOf(closed) + ")");
         Panel::OnReturn(closed);
     }
@@ -51,17 +53,17 @@ private:
         if (log) log->push_back(std::string(1, Letter) + "." + what);
     }
 };
-// Classes of their own, so that their type names (and scene names) are "PanelA" to "PanelD".
+// Panels are plain classes (the navigation names a class by its qualified name).
 class PanelA final : public TestPanel<'A'> {};
 class PanelB final : public TestPanel<'B'> {};
 class PanelC final : public TestPanel<'C'> {};
 class PanelD final : public TestPanel<'D'> {};
 
-inline char LetterOf(std::type_index t) {
-    if (t == typeid(PanelA)) return 'A';
-    if (t == typeid(PanelB)) return 'B';
-    if (t == typeid(PanelC)) return 'C';
-    if (t == typeid(PanelD)) return 'D';
+inline char LetterOf(PanelClass t) {
+    if (t == PanelClass::Of<PanelA>()) return 'A';
+    if (t == PanelClass::Of<PanelB>()) return 'B';
+    if (t == PanelClass::Of<PanelC>()) return 'C';
+    if (t == PanelClass::Of<PanelD>()) return 'D';
     return '?';
 }
 
@@ -81,7 +83,7 @@ protected:
         platform::GameObject& o = scene().createObject(std::string(platform::ShortTypeName<P>()));
         o.addComponent<platform::Canvas>().setDrawn(false);
         P& panel = o.addComponent<P>();
-        panel.log = &journal;
+        if constexpr (requires { panel.log; }) panel.log = &journal;
         return panel;
     }
     // Lets the panels' delayed registration (0.1 s after creation) run.
@@ -90,7 +92,7 @@ protected:
     // The stack, bottom first, as letters ("AB").
     std::string Stack() const {
         std::string s;
-        for (const std::type_index& t : manager->panelStack) s += LetterOf(t);
+        for (const PanelClass& t : manager->panelStack) s += LetterOf(t);
         return s;
     }
     // The journal since the last call.

@@ -20,6 +20,7 @@
 #include "story/SceneFileFixture.h"
 #include "story/StoryManager.h"
 #include "story/content/ContentSet.h"
+#include "story/content/LoadedContent.h"
 
 namespace {
 
@@ -56,10 +57,7 @@ protected:
         for (const auto& c : PanelManager::instance->panelStack) line += (line.empty() ? "" : " ") + Name(c);
         return line;
     }
-    static std::string Name(std::type_index c) {
-        const std::string name = PanelManager::ClassName(c);
-        return name.substr(name.rfind("::") + 2);
-    }
+    static std::string Name(Nomvale::UI::PanelClass c) { return std::string(c.shortName()); }
     StoryManager& Manager() const { return *StoryManager::instance.get(); }
     platform::AudioSource& Source(const char* name) const {
         return *At(std::string("Managers/") + name).getComponent<platform::AudioSource>();
@@ -100,7 +98,7 @@ protected:
         EXPECT_EQ(Drawn(), std::vector<std::string>{top});
         EXPECT_FALSE(Source("vocalSource").isPlaying()) << Source("vocalSource").describe();
         EXPECT_FALSE(Source("sfxSource").isPlaying()) << Source("sfxSource").describe();
-        const platform::AudioClip* storyMusic = Nomvale::GameContent(*engine)->soundData.storyBg;
+        const platform::AudioClip* storyMusic = Nomvale::LoadedContent::Of(*engine)->soundData.storyBg;
         EXPECT_NE(Source("bgSource").clip(), storyMusic) << Source("bgSource").describe();
         EXPECT_FALSE(Manager().IsInStory());
         EXPECT_FALSE(Manager().IsOpeningPending());

@@ -1,6 +1,6 @@
 #pragma once
 // The shell of ShellTest plus what a story needs around it: a tick timer, a sound manager
-// with a music source (no clips), a registered panel named StorySelectionScreen, two
+// with a music source (no clips), a bare story selection screen, two
 // stories of five inactive pages, the two mini-game objects and the story manager.
 
 #include <filesystem>
@@ -15,14 +15,12 @@
 #include "shell/ShellFixture.h"
 #include "shell/TickTimer.h"
 #include "story/StoryManager.h"
+#include "story/carousel/StorySelectionScreen.h"
 
 namespace nvtest {
 
-// Stands in for the story carousel: found by its class name.
-class StorySelectionScreen : public Nomvale::UI::Panel {
-public:
-    std::vector<std::string>* log = nullptr;
-};
+// The story carousel's screen, with none of its cards or buttons.
+using StorySelectionScreen = Nomvale::UI::StorySelectionScreen;
 
 class StoryTest : public ShellTest {
 protected:

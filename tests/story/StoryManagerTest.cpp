@@ -70,7 +70,8 @@ TEST_F(StoryTest, OpeningAStoryHidesTheSelectionScreenButKeepsItOnTheStack) {
     auto& m = CreateManager();
     m.OpenStory(0);
     EXPECT_FALSE(selection->IsShown());
-    EXPECT_EQ(Nomvale::UI::PanelManager::instance->panelStack.back(), std::type_index(typeid(StorySelectionScreen)));
+    EXPECT_EQ(Nomvale::UI::PanelManager::instance->panelStack.back(),
+              Nomvale::UI::PanelClass::Of<StorySelectionScreen>());
 }
 
 TEST_F(StoryTest, FourthPlateGameHandsOverToTheBalancedMealAfterItsWaitThenTheLastPage) {

@@ -25,6 +25,7 @@
 #include "story/StoryBase.h"
 #include "story/StoryManager.h"
 #include "story/content/ContentSet.h"
+#include "story/content/LoadedContent.h"
 #include "story/content/WordTimingFile.h"
 #include "story/effects/PulsingEffect.h"
 
@@ -114,7 +115,7 @@ protected:
 };
 
 TEST_F(StorySceneTest, EveryPageIsWiredToTheStoryAndItsReadAlongText) {
-    const auto& stories = Nomvale::GameContent(*engine)->storyData.stories;
+    const auto& stories = Nomvale::LoadedContent::Of(*engine)->storyData.stories;
     ASSERT_EQ(stories.size(), 4u);
     for (int s = 0; s < 4; ++s) {
         for (int p = 0; p < 5; ++p) {

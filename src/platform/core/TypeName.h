@@ -5,8 +5,18 @@
 //   ShortTypeName<Nomvale::UI::Home::HomeScreen>() == "HomeScreen"
 // The names come from the compiler's __PRETTY_FUNCTION__, which also works on incomplete
 // types. The views point at static storage and stay valid for the whole run.
+//
+// TypeId is a class as a key (registries, navigation): TypeId::Of<T>() and the key of an
+// object's run-time class, TypeId(typeid(object)), are equal for the same class. A class
+// only declared where it is named (class FoodMarbleTableScreen;) gets the same key as the
+// defined class, so code can name a class of a folder it does not include. Keys are for
+// plain classes: the compiler and the demangler may spell template arguments apart.
 
+#include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace platform {
 
@@ -36,4 +46,31 @@ constexpr std::string_view ShortTypeName() {
     return StripNamespace(TypeName<T>());
 }
 
+// Readable qualified name of a run-time class (the demangled type_info name).
+std::string DemangledName(const std::type_info& type);
+
+class TypeId {
+public:
+    template <class T>
+    static constexpr TypeId Of() {
+        return TypeId(TypeName<T>());
+    }
+    // The key of a run-time class; its name is kept for the rest of the run.
+    explicit TypeId(const std::type_info& type);
+
+    std::string_view name() const { return name_; }
+    std::string_view shortName() const { return StripNamespace(name_); }
+
+    friend bool operator==(TypeId a, TypeId b) { return a.name_ == b.name_; }
+
+private:
+    constexpr explicit TypeId(std::string_view name) : name_(name) {}
+    std::string_view name_;
+};
+
 }  // namespace platform
+
+template <>
+struct std::hash<platform::TypeId> {
+    std::size_t operator()(platform::TypeId id) const noexcept { return std::hash<std::string_view>{}(id.name()); }
+};

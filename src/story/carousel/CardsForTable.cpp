@@ -7,8 +7,9 @@
 #include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/serialize/FieldVisitor.h"
-#include "settings/LocalizationService.h"
+#include "settings/localization/LocalizationService.h"
 #include "shell/PanelManager.h"
+#include "shell/Screens.h"
 #include "story/carousel/CarouselStoryLink.h"
 #include "story/carousel/StorySelectionScreen.h"
 #include "story/content/SoundType.h"
@@ -16,23 +17,6 @@
 namespace Nomvale::UI::Story {
 
 namespace {
-
-// ShowPanel<T>(true) for the panel class named `className` (without its namespace). The
-// food-category table is built apart from the carousel; until its class is in the game
-// the card reaches it by name, which, like ShowPanel<T>, does nothing while no panel of
-// that class is registered.
-void ShowPanelNamed(std::string_view className) {
-    if (PanelManager* manager = PanelManager::instance.get())
-        for (const auto& [panelClass, panel] : manager->panelTable) {
-            const std::string name = PanelManager::ClassName(panelClass);
-            const std::size_t colons = name.rfind("::");
-            if ((colons == std::string::npos ? name : name.substr(colons + 2)) == className) {
-                PanelManager::ShowPanel(panelClass, true, nullptr);
-                return;
-            }
-        }
-    platform::Log::Warning("CardsForTable: no " + std::string(className) + " panel is registered");
-}
 
 void PlayBeep() {
     if (SoundManager* sound = SoundManager::inst.get()) sound->PlaySfx(SoundType::BeepStorySelection);
@@ -88,7 +72,7 @@ void CardsForTable::OnButtonClick() {
     const std::int32_t index = n;
     platform::Log::Info("Story Button Clicked : " + std::to_string(index));
     if (isMarbleInfoCard) {
-        ShowPanelNamed("FoodMarbleTableScreen");
+        PanelManager::ShowPanel<FoodMarbleInfo::FoodMarbleTableScreen>(true);
         return;
     }
     // The spoken titles are English: in another language the story opens at once.

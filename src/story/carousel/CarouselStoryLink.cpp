@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/GameSetup.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "shell/ManagerFactory.h"
 #include "story/StoryManager.h"
 #include "story/content/ContentSet.h"
+#include "story/content/LoadedContent.h"
 
 namespace Nomvale::UI::Story {
 
@@ -20,7 +20,7 @@ const std::vector<StoryData>* ManagerStories() {
     if (const StoryManager* manager = Utils::ManagerFactory::Get<StoryManager>(); manager && manager->storyData)
         return &manager->storyData->stories;
     const platform::Engine* engine = platform::Engine::currentOrNull();
-    const ContentSet* content = engine ? GameContent(*engine) : nullptr;
+    const ContentSet* content = engine ? LoadedContent::Of(*engine) : nullptr;
     return content ? &content->storyData.stories : nullptr;
 }
 

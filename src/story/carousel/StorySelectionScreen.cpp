@@ -2,8 +2,8 @@
 
 #include "audio/SoundManager.h"
 #include "platform/serialize/FieldVisitor.h"
-#include "shell/HomeScreen.h"
 #include "shell/PanelManager.h"
+#include "shell/Screens.h"
 #include "story/content/SoundType.h"
 
 namespace Nomvale::UI {

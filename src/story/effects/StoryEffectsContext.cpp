@@ -1,7 +1,7 @@
 #include "story/effects/StoryEffectsContext.h"
 
 #include "audio/SoundManager.h"
-#include "settings/LocalizationService.h"
+#include "settings/localization/LocalizationService.h"
 #include "story/StoryManager.h"
 #include "story/content/StorySoundObject.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/assets/AudioClip.h"
-#include "settings/Language.h"
+#include "settings/localization/Language.h"
 #include "story/content/StoryPageObject.h"
 #include "story/content/StoryWiseSoundData.h"
 

@@ -1,3 +1,5 @@
+#include <unordered_set>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/TypeName.h"
@@ -36,4 +38,24 @@ TEST(TypeName, ComponentsAreRegisteredAndNamedAfterTheirClass) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->typeName(), "Probe");
     EXPECT_NE(dynamic_cast<outer::inner::Probe*>(made.get()), nullptr);
+}
+
+namespace outer::inner {
+class Base {
+public:
+    virtual ~Base() = default;
+};
+class Defined final : public Base {};
+}  // namespace outer::inner
+
+TEST(TypeName, CompileTimeAndRunTimeKeysOfAClassAreEqual) {
+    using platform::TypeId;
+    const outer::inner::Defined object;
+    const outer::inner::Base& base = object;
+    const TypeId fromObject(typeid(base));
+    EXPECT_EQ(fromObject, TypeId::Of<outer::inner::Defined>());
+    EXPECT_EQ(fromObject.shortName(), "Defined");
+    EXPECT_FALSE(fromObject == TypeId::Of<outer::inner::Base>());
+    const std::unordered_set<TypeId> keys{TypeId::Of<outer::inner::Defined>(), fromObject, TypeId(typeid(object))};
+    EXPECT_EQ(keys.size(), 1u);
 }

@@ -23,7 +23,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/serialize/SceneLoader.h"
-#include "settings/LocalizationService.h"
+#include "settings/localization/LocalizationService.h"
 #include "shell/Panel.h"
 #include "shell/PanelManager.h"
 #include "story/carousel/CardsForTable.h"
@@ -32,13 +32,21 @@
 #include "story/carousel/StorySelectionScreen.h"
 #include "story/carousel/swipe.h"
 #include "story/content/ContentSet.h"
+#include "story/content/LoadedContent.h"
+
+namespace nvtest {}  // namespace nvtest
+
+// Stands in for the food-category table, which the collection screens will define; the
+// card leads to it by class.
+namespace Nomvale::UI::FoodMarbleInfo {
+class FoodMarbleTableScreen : public Panel {
+public:
+};
+}  // namespace Nomvale::UI::FoodMarbleInfo
 
 namespace nvtest {
 
-// Stands in for the food-category table, found by its class name.
-class FoodMarbleTableScreen : public Nomvale::UI::Panel {
-public:
-};
+using Nomvale::UI::FoodMarbleInfo::FoodMarbleTableScreen;
 
 class CarouselTest : public ::testing::Test {
 protected:
@@ -101,14 +109,12 @@ protected:
         return *At(kScreen).getComponent<Nomvale::UI::StorySelectionScreen>();
     }
     Nomvale::SoundManager& Sound() { return *Nomvale::SoundManager::inst.get(); }
-    const Nomvale::ContentSet& Content() { return *Nomvale::GameContent(*engine); }
+    const Nomvale::ContentSet& Content() { return *Nomvale::LoadedContent::Of(*engine); }
     static bool Blocked(const Nomvale::UI::Story::CardsForTable& card) { return card.blocker->enabled(); }
     static std::string TopPanel() {
         const auto top = Nomvale::UI::PanelManager::GetTopPanel();
         if (!top) return "";
-        std::string name = Nomvale::UI::PanelManager::ClassName(*top);
-        const auto colons = name.rfind("::");
-        return colons == std::string::npos ? name : name.substr(colons + 2);
+        return std::string(top->shortName());
     }
 
     std::unique_ptr<platform::Engine> engine;

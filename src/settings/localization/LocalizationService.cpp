@@ -1,4 +1,4 @@
-#include "settings/LocalizationService.h"
+#include "settings/localization/LocalizationService.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "settings/LocalizedLabel.h"
+#include "settings/localization/LocalizedLabel.h"
 
 #include "platform/Engine.h"
 #include "platform/localization/Localization.h"

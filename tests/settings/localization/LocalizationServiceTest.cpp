@@ -16,7 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
-#include "settings/LocalizationService.h"
+#include "settings/localization/LocalizationService.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/HomeScreen.h"
+#include "shell/home/HomeScreen.h"
 
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "settings/SettingScreen.h"
 #include "settings/WebViewController.h"
 #include "shell/PanelManager.h"
+#include "shell/Screens.h"
 #include "story/carousel/StorySelectionScreen.h"
 #include "story/content/SoundType.h"
 
@@ -22,25 +23,6 @@ namespace Nomvale::UI::Home {
 namespace {
 
 using AgeGate::AgeGateScreen;
-
-std::string_view Unqualified(std::string_view name) {
-    const std::size_t colons = name.rfind("::");
-    return colons == std::string_view::npos ? name : name.substr(colons + 2);
-}
-
-// ShowPanel<T>(true) for a panel class named `className` (without its namespace). The
-// food-group table is built apart from the shell; until its class exists, the button
-// reaches it by name, which does what ShowPanel<T> does: nothing while no panel of that
-// class is registered.
-void ShowPanelNamed(std::string_view className) {
-    if (PanelManager* manager = PanelManager::instance.get())
-        for (const auto& [panelClass, panel] : manager->panelTable)
-            if (Unqualified(PanelManager::ClassName(panelClass)) == className) {
-                PanelManager::ShowPanel(panelClass, true, nullptr);
-                return;
-            }
-    platform::Log::Warning("HomeScreen: no " + std::string(className) + " panel is registered");
-}
 
 }  // namespace
 
@@ -84,7 +66,7 @@ void HomeScreen::OnPlayButton() {
 
 void HomeScreen::OnSettingsButton() { PanelManager::ShowPanel<Settings::SettingScreen>(true); }
 
-void HomeScreen::OnFoodInfoButton() { ShowPanelNamed("FoodMarbleTableScreen"); }
+void HomeScreen::OnFoodInfoButton() { PanelManager::ShowPanel<FoodMarbleInfo::FoodMarbleTableScreen>(true); }
 
 void HomeScreen::OnPrivacyPolicyButton() {
     AgeGateScreen::onVerifiedAgeGate = [self = platform::Ref<HomeScreen>(this)] {

@@ -29,8 +29,8 @@
 #include "platform/localization/Locale.h"
 #include "platform/localization/TableLoad.h"
 #include "platform/scene/Behaviour.h"
-#include "settings/Language.h"
-#include "settings/StringRef.h"
+#include "settings/localization/Language.h"
+#include "settings/localization/StringRef.h"
 
 namespace platform {
 class Localization;

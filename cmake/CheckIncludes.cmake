@@ -1,0 +1,37 @@
+# Build-time check of one library's includes (run with cmake -P by nomvale_layer).
+# Every #include "folder/..." of the library's files must name a folder the library may
+# use: its own or one of the libraries it links. Fails with one line per wrong include.
+#   -DLAYER_FILE=<file setting LAYER, ROOT, FILES, ALLOWED, and FOLDERS (every library folder,
+#   longest first)> -DSTAMP=<file touched on success>
+cmake_minimum_required(VERSION 3.25)
+include("${LAYER_FILE}")
+set(problems "")
+foreach(file IN LISTS FILES)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+    # The library folder the included file lives in: the longest matching folder.
+    set(owner "")
+    foreach(folder IN LISTS FOLDERS)
+      string(LENGTH "${folder}/" n)
+      string(SUBSTRING "${included}" 0 ${n} head)
+      if(head STREQUAL "${folder}/")
+        set(owner "${folder}")
+        break()
+      endif()
+    endforeach()
+    if(owner STREQUAL "" OR owner IN_LIST ALLOWED)
+      continue()
+    endif()
+    string(REPLACE ";" ", " allowed_text "${ALLOWED}")
+    file(RELATIVE_PATH shown "${ROOT}" "${file}")
+    list(APPEND problems "${shown}: ${LAYER} may not include \"${included}\" (it may use ${allowed_text})")
+  endforeach()
+endforeach()
+if(problems)
+  foreach(problem IN LISTS problems)
+    message(NOTICE "${problem}")
+  endforeach()
+  message(FATAL_ERROR "An include outside the folders nomvale_${LAYER} may use; src/README.md lists which folder may include which.")
+endif()
+file(TOUCH "${STAMP}")
