@@ -17,7 +17,7 @@
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
-#include "settings/LocalizationService.h"
+#include "settings/localization/LocalizationService.h"
 #include "story/StoryManager.h"
 #include "story/content/ContentConventions.h"
 #include "story/content/SoundType.h"
