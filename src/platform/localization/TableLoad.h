@@ -28,7 +28,7 @@ public:
     std::span<const StringTable* const> tables() const {
         return isDone() ? std::span<const StringTable* const>(state_->tables) : std::span<const StringTable* const>();
     }
-    // One "<file>:<line>: <problem>" line per table that could not be loaded.
+    // One entry per table that could not be loaded: its "<file>:<line>: <problem>" lines.
     std::span<const std::string> errors() const {
         return state_ ? std::span<const std::string>(state_->errors) : std::span<const std::string>();
     }

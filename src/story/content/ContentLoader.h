@@ -8,6 +8,8 @@
 //   records/StorySoundData.json      -> ContentSet.soundData    (SoundManager.soundData)
 //   records/schedules/*.json         -> ContentSet.schedules (referenced by marbleSchedule)
 //
+// Each file is read by its record's field declaration (RecordFields.cpp) through the
+// platform's data-file reader, so a misspelt or mistyped field is a problem like any other.
 // Clips, pictures and text files are referred to by path under content/ and loaded through
 // the platform::AssetStore, whose objects the records then point at. A record field that
 // names a file which is missing or unreadable is always a problem. For play, every count
