@@ -99,6 +99,20 @@ TEST(StringTableTest, AMalformedFileNamesTheFileAndTheLine) {
     }
 }
 
+// One read reports every broken row, each on its line.
+TEST(StringTableTest, EveryBrokenRowIsReported) {
+    try {
+        (void)StringTable::parse("UI", "entry,en,fr,key\na,A,B,a\nb,B\na,A,B,a\n,A,B,c\n", "strings/UI.csv");
+        ADD_FAILURE() << "accepted";
+    } catch (const StringTableError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "strings/UI.csv:3: the row has 2 fields; the header has 4 fields\n"
+                  "strings/UI.csv:4: the entry \"a\" is already defined\n"
+                  "strings/UI.csv:5: the row has no entry key");
+        EXPECT_EQ(e.line(), 3);
+    }
+}
+
 TEST(StringTableTest, EveryShippedTableReadsWithAllThreeLocales) {
     const std::filesystem::path folder = std::filesystem::path(NOMVALE_CONTENT_DIR) / "strings";
     int tables = 0;
