@@ -198,18 +198,29 @@ int cmdNarrate(Args& a) {
     return 0;
 }
 
+// voice/lines.json: {clip id: English line}, by id.
+std::vector<std::pair<std::string, std::string>> readVoiceLines(const fs::path& content) {
+    std::vector<platform::FileProblem> problems;
+    platform::DataReader reader(ContentLoader::Label(kLinesFile), problems);
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (const std::optional<nlohmann::json> doc = reader.readJson(content / kLinesFile); doc && !doc->is_object()) {
+        reader.problem("", "expected {clip id: English line}");
+    } else if (doc) {
+        for (const auto& [id, value] : doc->items())
+            if (std::string text; reader.read(value, id, text)) lines.emplace_back(id, std::move(text));
+    }
+    if (!problems.empty()) throw std::runtime_error(platform::describeProblems(problems));
+    return lines;
+}
+
 int cmdNarrateLines(Args& a) {
-    const nlohmann::json lines = nlohmann::json::parse(readFile(a.content / kLinesFile));
-    if (!lines.is_object())
-        throw std::runtime_error(ContentLoader::Label(kLinesFile) + ": expected {clip id: English line}");
+    const std::vector<std::pair<std::string, std::string>> lines = readVoiceLines(a.content);
     const platform::StringTable stories = platform::StringTable::read(a.content / "strings/Stories.csv");
     Author::Narrator narrator;
     int clips = 0, written = 0;
-    for (const auto& [id, value] : lines.items()) {
+    for (const auto& [id, line] : lines) {
         if (!a.rest.empty() && std::find(a.rest.begin(), a.rest.end(), id) == a.rest.end()) continue;
-        if (!value.is_string())
-            throw std::runtime_error(ContentLoader::Label(kLinesFile) + ": " + id + ": expected a string");
-        std::string text = value.get<std::string>();
+        std::string text = line;
         const bool page = Author::Records::IsPageNarration(id);
         const std::string* pageText = page ? stories.find(id, platform::LocaleIdentifier("en")) : nullptr;
         if (pageText) {
@@ -244,9 +255,8 @@ int cmdRecords(Args& a) {
         std::cout << "nothing written: fix the content above first\n";
         return 1;
     }
-    const nlohmann::json lines = nlohmann::json::parse(readFile(a.content / kLinesFile));
     std::vector<std::string> ids;
-    for (const auto& [id, value] : lines.items()) ids.push_back(id);
+    for (const auto& [id, line] : readVoiceLines(a.content)) ids.push_back(id);
     Author::Records::Build(set, store, ids);
     return writeAll(set, a.content);
 }
