@@ -135,8 +135,9 @@ public:
         const std::string path = j->get<std::string>();
         put(name, path, path == slot.path());
     }
+    // The scene loader follows no links to other files; neither does a scene file.
     void visitLink(std::string_view name, LinkSlot&) override {
-        if (const json* j = field(name)) put(name, number(*j), false);
+        if (field(name)) reader_.problem(at(name), "links to other files are not read here");
     }
     void visitStruct(std::string_view name, StructSlot& slot) override {
         const json* j = field(name);
