@@ -52,6 +52,7 @@ void swipe::OnCreated() {
     OnScrollValueChange({});
     if (platform::ScrollRect* view = joinTableScrlrect.get()) {
         view->onValueChanged().Add(this, &swipe::OnScrollValueChange);
+        view->onEndDrag().Add(this, &swipe::OnDragEnded);
         subscribed_ = true;
     }
     StartRoutine(OpeningAnimation());
@@ -59,14 +60,27 @@ void swipe::OnCreated() {
 
 void swipe::OnDestroyed() {
     Behaviour::OnDestroyed();
-    if (platform::ScrollRect* view = joinTableScrlrect.get(); view && subscribed_)
+    if (platform::ScrollRect* view = joinTableScrlrect.get(); view && subscribed_) {
         view->onValueChanged().Remove(this, &swipe::OnScrollValueChange);
+        view->onEndDrag().Remove(this, &swipe::OnDragEnded);
+    }
     subscribed_ = false;
 }
 
 void swipe::OnScrollValueChange(platform::Vec2 /*pos*/) {
-    if (platform::Input::pointerReleased()) StartRoutine(SnapWhenSlow());
+    if (platform::Input::pointerReleased() && snapFrame_ != engine().time().frameCount()) {
+        snapFrame_ = engine().time().frameCount();
+        StartRoutine(SnapWhenSlow());
+    }
     ScrollZoom();
+}
+
+// A drag whose finger rested before lifting ends without a scroll change in the release
+// frame: the row would stay between two cards.
+void swipe::OnDragEnded() {
+    if (snapFrame_ == engine().time().frameCount() || !gameObject().activeInHierarchy()) return;
+    snapFrame_ = engine().time().frameCount();
+    StartRoutine(SnapWhenSlow());
 }
 
 void swipe::ScrollZoom() {

@@ -4,15 +4,16 @@
 // two card slots are kCardSlot layout units apart in the content.
 //   Zoom   at every scroll change the card within half a card spacing of the origin is
 //          tweened to full size and unblocked; every other card to 0.75 and blocked.
-//   Snap   a pointer release during a scroll change waits until the row's horizontal
-//          speed is at most kSnapSpeed, then glides the content to that card's slot.
+//   Snap   a pointer release during a scroll change, or the end of a drag that rested
+//          before the finger lifted, waits until the row's horizontal speed is at most
+//          kSnapSpeed, then glides the content to that card's slot.
 //   Opening (a routine started at creation) runs the scroll bar in over about a second
 //          of game time with dragging off, fills the story cards from the story manager,
 //          pads the row so the first and last cards reach the centre, and measures the
 //          card spacing (distBNCards; every card stays shrunk and blocked until then).
 //
 // Lifecycle: a scene behaviour for the whole run; it listens to the scroll view's
-// value changes from creation until destroyed. Units: world and layout units are canvas
+// value changes and drag ends from creation until destroyed. Units: world and layout units are canvas
 // pixels; velocities in canvas pixels per second; durations in seconds of game time.
 // Editor fields: "colors", "scrollbar", "scroll_pos", "pos", "runIt", "time",
 // "takeTheBtn", "btnNumber", "isOn", "joinTableScrlrect", "cardsForTable" (filled at
@@ -70,8 +71,10 @@ public:
 private:
     platform::Routine OpeningAnimation();
     platform::Routine SnapWhenSlow();
+    void OnDragEnded();
     void FillStoryCards();
     bool subscribed_ = false;
+    std::uint64_t snapFrame_ = ~std::uint64_t{0};  // the frame the last snap started in
 };
 
 }  // namespace Nomvale::UI

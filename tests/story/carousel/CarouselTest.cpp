@@ -104,6 +104,24 @@ TEST_F(CarouselScreenTest, AFlungRowSettlesOnTheCentredCardWhichAloneCanBePresse
     EXPECT_NEAR(Card(card).transform().position().x, 0.0f, 1.0f);
 }
 
+TEST_F(CarouselScreenTest, ADragThatRestsBeforeLiftingStillSettlesOnACard) {
+    platform::Input& input = *platform::Input::current();
+    const platform::Vec2 centre{640, 360};
+    input.injectPointerDown(centre);
+    frames(1);
+    for (int step = 1; step <= 10; ++step) {  // slowly, about a card and a half to the left
+        input.injectPointerMove({centre.x - 60.0f * static_cast<float>(step), centre.y});
+        frames(3);
+    }
+    frames(60);  // the finger rests a second
+    input.injectPointerUp();
+    frames(120);
+    const int card = CentredCard();
+    ASSERT_GT(card, 0);
+    EXPECT_NEAR(RowRect().anchoredPosition().x, -swipe::kCardSlot * static_cast<float>(card), 1.0f);
+    EXPECT_NEAR(Card(card).transform().position().x, 0.0f, 1.0f);
+}
+
 TEST_F(CarouselScreenTest, PressingAStoryCardSpeaksTheTitleBlocksTheScreenThenOpensTheStory) {
     const platform::AudioClip* beep = Content().soundData.BeepStorySelection;
     platform::AudioClip title = *Card(2).clip;
