@@ -45,6 +45,7 @@ void CreditsScreen::visitFields(platform::FieldVisitor& v) {
 }
 
 void CreditsScreen::Entry::visitFields(platform::FieldVisitor& v) {
+    v("title", title);
     v("asset", asset);
     v("source", source);
     v("author", author);
@@ -116,8 +117,8 @@ void CreditsScreen::Fill() {
         platform::Label* label = card ? LabelOf(*card) : nullptr;
         if (!label) continue;
         const Entry& e = entries_[i];
-        label->setText("<b>" + e.asset + "</b>\n" + e.source + "\n" + by + " " + e.author + " · " + licence + " " +
-                       e.licence + "\n<color=#1B57B5>" + e.url + "</color>");
+        label->setText("<b>" + Caption(e.title) + "</b>\n" + e.source + "\n" + by + " " + e.author + " · " + licence +
+                       " " + e.licence + "\n<color=#1B57B5>" + e.url + "</color>");
     }
     Fit();
 }
