@@ -81,6 +81,9 @@ void SoundManager::PlaySfx(SoundType type) {
         case SoundType::BeepStorySelection:
             clip = soundData.BeepStorySelection;
             break;
+        case SoundType::Refused:
+            clip = soundData.refused;
+            break;
         default:
             return;
     }

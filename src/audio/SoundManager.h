@@ -69,7 +69,8 @@ public:
     bool isVocalEnabled() const;
     void isVocalEnabled(bool on);
 
-    // An effect on sfxSource (Water, ButtonClick, Eating, BeepStorySelection); needs "Sound".
+    // An effect on sfxSource (Water, ButtonClick, Eating, BeepStorySelection, Refused);
+    // needs "Sound".
     void PlaySfx(SoundType type);
     // Looping music (BG, StoryBg) on bgSource; needs "Sound". The music already playing
     // for the same type, or storyBg already playing, is not restarted.

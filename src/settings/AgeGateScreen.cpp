@@ -1,9 +1,12 @@
 #include "settings/AgeGateScreen.h"
 
 #include <climits>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/FieldVisitor.h"
@@ -15,6 +18,8 @@ namespace Nomvale::UI::AgeGate {
 namespace {
 
 constexpr std::size_t kKeys = 10;
+constexpr float kShakesPerSecond = 12;
+constexpr platform::Color kRefusedColour{0.85f, 0.12f, 0.1f, 1};
 
 // The click sound of every keypad key.
 void PlayButtonClick() {
@@ -78,6 +83,7 @@ void AgeGateScreen::Show() {
 
 void AgeGateScreen::OnKeyPress(int i) {
     platform::Log::Info("Key is Pressed on Keyboard : " + std::to_string(i));
+    if (refusing_) return;
     if (i < 0 || i > 9) {
         platform::Log::Warning(toString() + ": " + std::to_string(i) + " is not a digit");
         return;
@@ -92,11 +98,56 @@ void AgeGateScreen::OnKeyPress(int i) {
         verified();
         return;
     }
-    OnBackButton();
+    onVerifiedAgeGate = nullptr;
+    if (SoundManager* sound = SoundManager::inst.get()) sound->PlaySfx(SoundType::Refused);
+    refusing_ = true;
+    if (platform::Transform* shaken = Shaken()) restPosition_ = shaken->localPosition();
+    if (platform::Label* label = ageText.get()) {
+        textColour_ = label->color();
+        label->setColor(kRefusedColour);
+    }
+    refusal_ = StartRoutine(Refuse());
+}
+
+platform::Transform* AgeGateScreen::Shaken() const {
+    platform::Label* label = ageText.get();
+    if (!label) return nullptr;
+    platform::GameObject* box = label->gameObject().parent();
+    return box && box->rectTransform() && box != &gameObject() ? &box->transform() : &label->transform();
+}
+
+platform::Routine AgeGateScreen::Refuse() {
+    // A side-to-side shake that dies away.
+    for (float t = 0; t < kRefusalSeconds; t += engine().time().deltaTime()) {
+        if (platform::Transform* shaken = Shaken()) {
+            const float reach = kShakePixels * (1 - t / kRefusalSeconds);
+            platform::Vec3 at = restPosition_;
+            at.x += reach * std::sin(2 * std::numbers::pi_v<float> * kShakesPerSecond * t);
+            shaken->setLocalPosition(at);
+        }
+        co_await platform::NextFrame();
+    }
+    refusal_ = {};
+    EndRefusal();
+    PanelManager::PrevPanel(false, false);
+}
+
+void AgeGateScreen::EndRefusal() {
+    if (!refusing_) return;
+    refusing_ = false;
+    if (refusal_) StopRoutine(refusal_);
+    refusal_ = {};
+    if (platform::Transform* shaken = Shaken()) shaken->setLocalPosition(restPosition_);
+    if (platform::Label* label = ageText.get()) label->setColor(textColour_);
+}
+
+void AgeGateScreen::Hide() {
+    EndRefusal();
+    Panel::Hide();
 }
 
 void AgeGateScreen::OnDeleteButton() {
-    if (typed_.empty()) return;
+    if (typed_.empty() || refusing_) return;
     typed_.pop_back();
     if (platform::Label* label = ageText.get()) label->setText(typed_);
 }

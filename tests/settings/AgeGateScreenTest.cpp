@@ -2,10 +2,13 @@
 // delete), the years it accepts and refuses against the settings, and showing it with
 // no verification callback.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "settings/AgeGateScreen.h"
 #include "settings/GrownUpSettings.h"
 #include "settings/SettingScreen.h"
@@ -84,6 +87,8 @@ TEST_F(AgeGateScreenTest, AYearIsAcceptedWhenLaterThanTheEarliestAndOlderThanThe
         Open();
         Type(c.keys);
         EXPECT_EQ(verified, c.accepted ? 1 : 0) << c.keys;
+        EXPECT_EQ(gate->IsRefusing(), !c.accepted) << c.keys;
+        frames(30);
         EXPECT_EQ(Stack(), "SettingScreen") << c.keys;  // closed either way
         EXPECT_FALSE(AgeGateScreen::onVerifiedAgeGate) << c.keys;
     }
@@ -95,6 +100,7 @@ TEST_F(AgeGateScreenTest, AYearIsAcceptedWhenLaterThanTheEarliestAndOlderThanThe
         Open();
         Type(c.keys);
         EXPECT_EQ(verified, c.accepted ? 1 : 0) << c.keys << " with 1950 and 21";
+        frames(30);
     }
 }
 
@@ -102,8 +108,9 @@ TEST_F(AgeGateScreenTest, ARefusedYearClearsTheCallbackSoTheNextAttemptNeedsTheO
     Click("Canvas/SettingScreen/panel/parentsPageButton");
     ASSERT_EQ(Stack(), "SettingScreen AgeGateScreen");
     Type("2020");
-    EXPECT_EQ(Stack(), "SettingScreen");
     EXPECT_FALSE(AgeGateScreen::onVerifiedAgeGate);
+    frames(30);
+    EXPECT_EQ(Stack(), "SettingScreen");
 
     // Shown with no callback, the gate closes itself at once and settings come back.
     PanelManager::ShowPanel<AgeGateScreen>(true);
@@ -116,6 +123,42 @@ TEST_F(AgeGateScreenTest, ARefusedYearClearsTheCallbackSoTheNextAttemptNeedsTheO
     EXPECT_EQ(Shown(), "");
     Type("1975");
     EXPECT_EQ(Stack(), "SettingScreen ParentsPageScreen");
+}
+
+TEST_F(AgeGateScreenTest, AWrongYearShakesTheEntryWithASoundBeforeTheGateCloses) {
+    platform::Transform& entry = At(std::string(kGate) + "/panel/entry").transform();
+    const platform::Vec3 rest = entry.localPosition();
+    platform::Label& digits = *At(std::string(kGate) + "/panel/entry/ageText").getComponent<platform::Label>();
+    const platform::Color colour = digits.color();
+    Open();
+    Sound().sfxSource->Stop();
+    Type("2020");
+    EXPECT_NE(Sound().sfxSource->describe().find("refuse"), std::string::npos) << Sound().sfxSource->describe();
+    EXPECT_NE(digits.color(), colour);
+    float reach = 0;
+    for (int f = 0; f < 20; ++f) {  // a third of a second: still shaking, keys do nothing
+        frames(1);
+        reach = std::max(reach, std::abs(entry.localPosition().x - rest.x));
+    }
+    EXPECT_GT(reach, 5.0f);
+    Type("1980");
+    EXPECT_EQ(Shown(), "2020");
+    EXPECT_EQ(verified, 0);
+    EXPECT_EQ(Stack(), "SettingScreen AgeGateScreen");
+    frames(10);
+    EXPECT_EQ(Stack(), "SettingScreen");
+    EXPECT_EQ(entry.localPosition().x, rest.x);
+    EXPECT_EQ(digits.color(), colour);
+
+    // The back key during the shake closes the gate once, and leaves the entry at rest.
+    Open();
+    Type("2020");
+    frames(5);
+    platform::Input::current()->injectBack();
+    frames(40);
+    EXPECT_EQ(Stack(), "SettingScreen");
+    EXPECT_EQ(entry.localPosition().x, rest.x);
+    EXPECT_EQ(digits.color(), colour);
 }
 
 TEST_F(AgeGateScreenTest, EveryKeyPlaysTheClickSound) {

@@ -3,7 +3,7 @@
 // real content and the test scene tests/data/scenes/settings_screens.json (the managers,
 // and the screen files of the settings area included as the game scene includes them).
 // Settings live on disk in a data folder of the test, so Relaunch() sees what the previous
-// run stored. The sound manager gets the menu music and the click sound.
+// run stored. The sound manager gets the menu music, the click and the refusal sounds.
 
 #include <filesystem>
 #include <memory>
@@ -120,6 +120,7 @@ private:
         Nomvale::StorySoundData clips;
         clips.buttonClick = engine->assets().clip("audio/sfx/click.ogg");
         clips.musicBg = engine->assets().clip("audio/music/menu.ogg");
+        clips.refused = engine->assets().clip("audio/sfx/refuse.ogg");
         Nomvale::SoundManager::inst->UseContent(clips, nullptr, nullptr);
         // Panels register 0.1 s after creation; the key cache loads one table per frame.
         frames(12);

@@ -102,9 +102,18 @@ sfx_beep() {
   effect beep -m "$w/beep_1.wav" "$w/beep_2.wav"
 }
 
+sfx_refuse() {
+  local w=$work
+  # a soft "uh-oh": a short note and a longer one a fourth lower, sinking a little
+  sox -n -r $rate -c 1 "$w/refuse_1.wav" synth 0.14 triangle 523 fade q 0.004 0.14 0.08 gain -3
+  sox -n -r $rate -c 1 "$w/refuse_2.wav" synth 0.26 triangle 392-370 fade q 0.004 0.26 0.2 pad 0.15 gain -4
+  effect refuse -m "$w/refuse_1.wav" "$w/refuse_2.wav"
+}
+
 render_tune menu
 render_tune story
 sfx_splash
 sfx_crunch
 sfx_click
 sfx_beep
+sfx_refuse

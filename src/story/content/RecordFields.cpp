@@ -172,6 +172,7 @@ void StorySoundData::visitFields(FieldVisitor& v) {
     v("storyBg", storyBg);
     v("musicBg", musicBg);
     v("BeepStorySelection", BeepStorySelection);
+    v.optional("refused", refused);
 }
 
 void StorySound::visitFields(FieldVisitor& v) { v.optional("storyPageClip", storyPageClip); }

@@ -1,6 +1,7 @@
 #pragma once
 // What the sound manager's PlaySfx and PlayBGSound are asked to play. BG and StoryBg are
-// looping music; Water, ButtonClick, Eating and BeepStorySelection are effects; none and
+// looping music; Water, ButtonClick, Eating, BeepStorySelection and Refused (an entry the
+// game did not take, the age gate's wrong year) are effects; none and
 // StoryBG (note the capital G, a separate member) select no clip and play nothing.
 
 #include <cstdint>
@@ -16,6 +17,7 @@ enum class SoundType : std::int32_t {
     StoryBG = 5,
     Eating = 6,
     BeepStorySelection = 7,
+    Refused = 8,
 };
 
 }  // namespace Nomvale

@@ -2,8 +2,9 @@
 // The fixed music and effect clips of the sound manager (records/StorySoundData.json),
 // chosen by SoundType: Eating -> hippoEatingSound, Water -> water, ButtonClick ->
 // buttonClick, StoryBg -> storyBg (music), BG -> musicBg (music), BeepStorySelection ->
-// BeepStorySelection. sounds, goobleSessionClip and the two myPlateLeraningClip fields are
-// carried but not read during play, and may be empty. Loaded once, read-only.
+// BeepStorySelection, Refused -> refused (optional). sounds, goobleSessionClip and the two
+// myPlateLeraningClip fields are carried but not read during play, and may be empty.
+// Loaded once, read-only.
 
 #include <vector>
 
@@ -27,6 +28,7 @@ struct StorySoundData {
     const platform::AudioClip* storyBg = nullptr;
     const platform::AudioClip* musicBg = nullptr;
     const platform::AudioClip* BeepStorySelection = nullptr;
+    const platform::AudioClip* refused = nullptr;
 
     // The record's fields, as content files hold them (RecordFields.cpp).
     void visitFields(platform::FieldVisitor& v);

@@ -92,7 +92,8 @@ public:
                      {"buttonClick", kClip},
                      {"storyBg", kClip},
                      {"musicBg", kClip},
-                     {"BeepStorySelection", kClip}};
+                     {"BeepStorySelection", kClip},
+                     {"refused", kClip}};
 
         Json schedulePages = Json::array();
         for (int g = 0; g < Nomvale::kGamePageCount; ++g) schedulePages.push_back({{"marbles", marbleInfos()}});
