@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -68,7 +69,7 @@ Engine& Engine::current() {
 Engine* Engine::currentOrNull() { return g_engine; }
 
 void Engine::step() {
-    time_.advance(clock_->nextFrameSeconds());
+    time_.advance(clock_->nextFrameSeconds(), AppLifecycle::paused());
     for (auto& s : systems_) s->beginFrame(*this);
 
     // Physics steps in scaled game time: none while the time scale is 0.
@@ -94,8 +95,8 @@ void Engine::step() {
 }
 
 void Engine::runFor(double seconds) {
-    const double end = time_.realtimeSinceStartup() + seconds - 1e-9;
-    while (time_.realtimeSinceStartup() < end && !quit_) step();
+    const double end = time_.clockTime() + seconds - 1e-9;
+    while (time_.clockTime() < end && !quit_) step();
 }
 
 }  // namespace platform

@@ -88,7 +88,10 @@ void AudioMixer::collect() {
 void AudioMixer::mix(std::span<float> stereo) {
     std::fill(stereo.begin(), stereo.end(), 0.0f);
     const std::size_t frames = stereo.size() / 2;
-    if (frames == 0) return;
+    if (frames == 0 || held()) {
+        peak_.store(0, std::memory_order_relaxed);
+        return;
+    }
     constexpr float kScale = 1.0f / 32768.0f;
     {
         std::lock_guard lock(mutex_);

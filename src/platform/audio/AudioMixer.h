@@ -55,6 +55,11 @@ public:
     // advances every playing voice by that many frames.
     void mix(std::span<float> stereo);
 
+    // While held (the app is in the background), mix() gives silence and no voice moves
+    // on: playback goes on from the same sample when released. Any thread.
+    void setHeld(bool held) { held_.store(held, std::memory_order_relaxed); }
+    bool held() const { return held_.load(std::memory_order_relaxed); }
+
     // Loudest sample (absolute, 0..1) of the most recent block, any thread.
     float peak() const { return peak_.load(std::memory_order_relaxed); }
     int playingVoices() const;
@@ -78,6 +83,7 @@ private:
     // Main thread only: owns the samples each busy slot plays.
     std::array<std::shared_ptr<const DecodedClip>, kMaxVoices> keep_{};
     std::atomic<float> peak_{0};
+    std::atomic<bool> held_{false};
     bool warnedFull_ = false;  // main thread: one warning per run of refused starts
 };
 

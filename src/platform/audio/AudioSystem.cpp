@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PersistentCall.h"
@@ -20,9 +21,13 @@ AudioSystem::AudioSystem(Engine& engine, const PlatformConfig& config) : engine_
     else
         opener_ = std::make_unique<AudioDeviceOpener>(mixer_);
     rate_ = NullAudioDevice::kDefaultRate;
+    // In the background nothing sounds, and every voice waits where it is.
+    mixer_.setHeld(AppLifecycle::paused());
+    AppLifecycle::PauseChanged.Add(this, [this](bool paused) { mixer_.setHeld(paused); });
 }
 
 AudioSystem::~AudioSystem() {
+    AppLifecycle::PauseChanged.Remove(this);
     device_.reset();
     opener_.reset();
 }

@@ -6,6 +6,9 @@
 // goes on silent), it uses the null device, which advances playback by the engine's real
 // time each frame. AudioSource components reach it through the engine.
 //
+// While the app is paused (AppLifecycle) the mixer is held: nothing sounds and every
+// voice goes on from the same sample on resume.
+//
 // Lifecycle: installAudio() adds it at start-up. Each frame's beginFrame takes the sound
 // card once it is open, advances the null device (so headless, isPlaying() changes only
 // there, at the same frame in every run) and frees the voices that ended. shutdown()
