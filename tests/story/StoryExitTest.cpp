@@ -2,9 +2,13 @@
 // pressed at every moment of a story a child can reach (a page, mid-effect, the stand-in
 // games, a card's opening while its title is spoken, the balanced-meal hand-over), and
 // after each press the same invariant: at most one story page or game is active, nothing
-// of a story plays while a panel is on top, and the top of the stack is what is drawn.
+// of a story plays while a panel is on top, and the top of the stack is what is drawn;
+// then the same after every back press of a child's random play.
 
 #include <functional>
+#include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,8 +18,10 @@
 #include "audio/SoundManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "settings/localization/LocalizationService.h"
 #include "shell/PanelManager.h"
 #include "story/SceneFileFixture.h"
 #include "story/StoryManager.h"
@@ -97,8 +103,12 @@ protected:
         }
         EXPECT_EQ(Drawn(), std::vector<std::string>{top});
         EXPECT_FALSE(Source("vocalSource").isPlaying()) << Source("vocalSource").describe();
-        EXPECT_FALSE(Source("sfxSource").isPlaying()) << Source("sfxSource").describe();
-        const platform::AudioClip* storyMusic = Nomvale::LoadedContent::Of(*engine)->soundData.storyBg;
+        // Only the short sounds of the buttons may still ring out.
+        const Nomvale::StorySoundData& fixed = Nomvale::LoadedContent::Of(*engine)->soundData;
+        for (const platform::AudioClip* clip : Source("sfxSource").playingClips())
+            EXPECT_TRUE(clip == fixed.buttonClick || clip == fixed.BeepStorySelection)
+                << Source("sfxSource").describe();
+        const platform::AudioClip* storyMusic = fixed.storyBg;
         EXPECT_NE(Source("bgSource").clip(), storyMusic) << Source("bgSource").describe();
         EXPECT_FALSE(Manager().IsInStory());
         EXPECT_FALSE(Manager().IsOpeningPending());
@@ -117,6 +127,46 @@ protected:
     void LeaveTheGobbleSession() {
         Tap("GobbleSession/Interface/StartButton");
         Tap("GobbleSession/Interface/nextButton");
+    }
+    // A tap where a finger would land on one of `buttons` that is drawn, uncovered and
+    // interactable, chosen at random (the onward arrows more often, a home button less
+    // often than the others); the
+    // button tapped, or nullptr when none is on screen.
+    platform::Button* TapSomething(const std::vector<platform::Button*>& buttons, std::mt19937& random) {
+        std::vector<std::pair<platform::Button*, platform::Vec2>> onScreen;
+        std::vector<double> weights;
+        for (platform::Button* b : buttons) {
+            if (!b->isActiveAndEnabled() || !b->interactable()) continue;
+            const std::optional<platform::Vec2> p = platform::screenPointOf(b->gameObject());
+            if (!p) continue;
+            const platform::GameObject* hit = platform::Input::interfaceObjectAt(*p);
+            if (!hit || (hit != &b->gameObject() && !hit->isDescendantOf(b->gameObject()))) continue;
+            onScreen.emplace_back(b, *p);
+            const std::string& name = b->gameObject().name();
+            const bool onward = name == "nextButton" || name == "StartButton" || name == "storyTitleButton";
+            weights.push_back(name == "homeButton" ? 1 : onward ? 8 : 3);
+        }
+        if (onScreen.empty()) return nullptr;
+        const auto& [button, point] =
+            onScreen[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)];
+        platform::Input::current()->injectPointerDown(point);
+        frames(1);
+        platform::Input::current()->injectPointerUp(point);
+        frames(2);
+        return button;
+    }
+    // A slow horizontal swipe across the middle of the screen, `by` screen pixels.
+    void Swipe(float by) {
+        const platform::Vec2 from{640 - by / 2, 360};
+        platform::Input& input = *platform::Input::current();
+        input.injectPointerDown(from);
+        frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            input.injectPointerMove(from + platform::Vec2{by * static_cast<float>(i) / 10.0f, 0});
+            frames(1);
+        }
+        input.injectPointerUp();
+        frames(2);
     }
     void OpenStory2() {
         PressStory2Card();
@@ -203,6 +253,60 @@ TEST_F(StoryExitTest, BackAtAnyMomentLeavesNothingOfTheStoryBehind) {
         Back();
         Back();
     }
+}
+
+// A child's play: seeded random taps on whatever button is on screen and uncovered, waits
+// and back presses; after every back press the invariant holds.
+TEST_F(StoryExitTest, RandomTapsAndBackPressesNeverLeaveAStoryPlayingUnderneath) {
+    // The parts of the game a child reaches from home without the grown-ups' area.
+    const std::vector<std::string> areas = {"Canvas/HomeScreen/playButton", "Canvas/StorySelectionScreen",
+                                            "Canvas/Stories", "Canvas/Games", "GobbleSession"};
+    std::vector<platform::Button*> buttons;
+    const std::function<void(platform::GameObject&)> collect = [&](platform::GameObject& o) {
+        if (o.name() == "cardsForTable0") return;  // the food table's card leads out of the stories
+        if (platform::Button* b = o.getComponent<platform::Button>()) buttons.push_back(b);
+        for (std::size_t i = 0; i < o.childCount(); ++i) collect(o.child(i));
+    };
+    for (const std::string& area : areas) collect(At(area));
+    ASSERT_GT(buttons.size(), 30u);
+
+    std::set<std::string> reached;  // kinds of story screen the play got to
+    struct Round {
+        unsigned seed;
+        bool voice;
+        const char* language;
+    };
+    for (const Round& round : {Round{1, true, "en"}, Round{2, false, "en"}, Round{3, true, "fr"}}) {
+        SCOPED_TRACE("seed " + std::to_string(round.seed) + (round.voice ? ", voice on, " : ", voice off, ") +
+                     round.language);
+        Nomvale::SoundManager::inst->isVocalEnabled(round.voice);
+        Localization::LocalizationService::Get()->ChangeLanguage(round.language);
+        frames(3);
+        std::mt19937 random(round.seed);
+        int backs = 0;
+        for (int step = 0; step < 600; ++step) {
+            const int roll = std::uniform_int_distribution<int>(0, 19)(random);
+            if (roll < 2) {
+                Back();
+                ++backs;
+                ExpectTheInvariant();
+                if (::testing::Test::HasFailure()) return;
+            } else if (roll < 6) {
+                seconds(std::uniform_real_distribution<double>(0.1, StoryScreens().empty() ? 3.0 : 8.0)(random));
+            } else if (roll < 8) {
+                Swipe(std::uniform_int_distribution<int>(0, 1)(random) ? 500.0f : -500.0f);
+            } else if (platform::Button* button = TapSomething(buttons, random)) {
+                const std::vector<std::string> screens = StoryScreens();
+                EXPECT_LE(screens.size(), 1u) << "after tapping " << button->gameObject().path();
+                for (const std::string& screen : screens)
+                    reached.insert(screen.find("/Page") != std::string::npos ? "a page" : screen);
+            }
+        }
+        EXPECT_GT(backs, 40);
+        // Home, for the next round.
+        for (int i = 0; i < 4 && !Stack().ends_with("HomeScreen"); ++i) Back();
+    }
+    EXPECT_EQ(reached, (std::set<std::string>{"a page", "GobbleSession", "Canvas/Games/MyPlateLearning"}));
 }
 
 TEST_F(StoryExitTest, SparklesLeftMidShowAreOffAndTheSpotWorksWhenThePageIsBack) {
