@@ -74,11 +74,25 @@ void StoryManager::LoadCollcetedMarbles() {
 
 bool StoryManager::OnDeviceBack() {
     if (IsInStory()) {
+        // A screen shown over the story (the food info screen over the gobble session)
+        // closes first; the story stays in front of the selection screen it covers.
+        if (PanelShownOverStory()) {
+            UI::PanelManager::PrevPanel(false, false);
+            if (IsInStory()) UI::PanelManager::HidePanel<UI::StorySelectionScreen>(false);
+            return true;
+        }
         LeaveStory();
         return true;
     }
     if (IsOpeningPending()) CancelOpening();
     return false;
+}
+
+bool StoryManager::PanelShownOverStory() {
+    const std::optional<UI::PanelClass> top = UI::PanelManager::GetTopPanel();
+    if (!top || *top == UI::PanelClass::Of<UI::StorySelectionScreen>()) return false;
+    const UI::Panel* panel = UI::PanelManager::GetPanel(*top);
+    return panel && panel->IsShown();
 }
 
 bool StoryManager::IsInStory() const {

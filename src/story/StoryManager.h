@@ -16,8 +16,11 @@
 // call. The pages and games are not on the panel stack, so the panel manager's step back
 // alone would leave them playing under the home screen; the manager therefore asks for the
 // back key before the panel manager. While a page or game is open, the back key leaves the
-// story; while a card's opening waits for its spoken title (OpenStoryAfter), it cancels
-// the opening and lets the panel manager step back from the carousel as usual.
+// story, unless a screen is shown over it (the food info screen over the gobble session):
+// that one is closed first (a panel manager step back), the story staying in front of the
+// selection screen it covers. While a card's opening waits for its spoken title
+// (OpenStoryAfter), it cancels the opening and lets the panel manager step back from the
+// carousel as usual.
 //
 // Editor fields: "stories", "game2MyPlate", "game1Gobble", "storyNO", "pageNO", "lastCount".
 // storyData is set by code from the loaded content (ContentSet::storyData).
@@ -116,6 +119,9 @@ private:
     static platform::Task BalancedMealAfterDelay(platform::Ref<StoryManager> self, unsigned handOver);
     static platform::Task OpenStoryAfterDelay(platform::Ref<StoryManager> self, int i, int delayMs, unsigned opening);
     void CloseGames();
+    // Whether the top of the panel stack is a screen shown over the story (not the story
+    // selection screen the story covers).
+    static bool PanelShownOverStory();
 };
 
 }  // namespace Nomvale::StoryManager

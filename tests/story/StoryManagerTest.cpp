@@ -170,6 +170,22 @@ TEST_F(StoryTest, ACardsOpeningWaitsForItsTitleAndLeavingCancelsIt) {
     EXPECT_EQ(m.storyNO, 1);
 }
 
+TEST_F(StoryTest, TheBackKeyClosesAScreenShownOverTheStoryBeforeLeavingIt) {
+    AddPanel<PanelA>();  // stands in for the food info screen a tally button opens
+    auto& m = CreateManager();
+    m.OpenStory(0);
+    m.NextStory();
+    Nomvale::UI::PanelManager::ShowPanel<PanelA>(false);
+    input->injectBack();
+    frames(1);
+    EXPECT_EQ(Screen(), "gobble");  // the screen over it closed, the game goes on
+    EXPECT_EQ(Nomvale::UI::PanelManager::instance->panelStack.back(),
+              Nomvale::UI::PanelClass::Of<StorySelectionScreen>());
+    input->injectBack();
+    frames(1);
+    EXPECT_EQ(Screen(), "selection");
+}
+
 TEST_F(StoryTest, PreviousOnTheFirstPageStaysThere) {
     auto& m = CreateManager();
     m.OpenStory(0);
