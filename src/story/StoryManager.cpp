@@ -106,7 +106,10 @@ void StoryManager::LeaveStory() {
     ++handOver_;
     balancedMealPending_ = false;
     const bool fromPlate = game2MyPlate && game2MyPlate->activeInHierarchy();
-    if (SoundManager* sound = SoundManager::inst.get()) sound->StopStorySound();
+    if (SoundManager* sound = SoundManager::inst.get()) {
+        sound->StopStorySound();
+        sound->StopClips();  // a name or voice-over still playing, or waiting for its delay
+    }
     CloseAllStory();
     CloseGames();
     if (fromPlate) SaveMarblesData();

@@ -208,6 +208,15 @@ TEST_F(StoryExitTest, BackAtAnyMomentLeavesNothingOfTheStoryBehind) {
              LeaveTheGobbleSession();
          },
          "StorySelectionScreen"},
+        {"the plate game, a food's name waiting to be spoken",
+         [&] {
+             OpenStory2();
+             Manager().NextStory();
+             LeaveTheGobbleSession();
+             const auto& pages = Nomvale::LoadedContent::Of(*engine)->soundObject.storyWiseData[1].GameSounds;
+             Nomvale::SoundManager::inst->PlayMarbleVO(pages[0].marbleAssets[0].clip, 1500);
+         },
+         "StorySelectionScreen"},
         {"page 1 after the games",
          [&] {
              OpenStory2();
@@ -240,9 +249,11 @@ TEST_F(StoryExitTest, BackAtAnyMomentLeavesNothingOfTheStoryBehind) {
         Back();
         ExpectTheInvariant();
         EXPECT_TRUE(Stack().ends_with(m.stackAfter)) << Stack();
-        // Nothing left waits to come back: a few seconds on, the same holds.
-        seconds(3);
-        ExpectTheInvariant();
+        // Nothing left waits to come back: second by second, the same holds.
+        for (int second = 0; second < 3; ++second) {
+            seconds(1);
+            ExpectTheInvariant();
+        }
         // A second press steps back as usual, to home.
         Back();
         ExpectTheInvariant();
