@@ -11,6 +11,9 @@
 
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
+#include "collection/CollectionComponents.h"
+#include "collection/FoodMarbleInfoScreen.h"
+#include "collection/FoodMarbleTableScreen.h"
 #include "games/GamesComponents.h"
 #include "games/GobbleSession.h"
 #include "platform/Engine.h"
@@ -107,10 +110,37 @@ void RegisterGameComponents() {
     RegisterCarouselComponents();
     RegisterEffectsComponents();
     RegisterGamesComponents();
+    RegisterCollectionComponents();
 }
+
+namespace {
+
+// The collection screens reach the story manager's collected list, and the gobble
+// session's tally buttons the info screen and the table's name clips, through these hooks.
+void ConnectCollection() {
+    using UI::FoodMarbleInfo::FoodMarbleInfoScreen;
+    using UI::FoodMarbleInfo::FoodMarbleTableScreen;
+    FoodMarbleInfoScreen::loadCollcetedMarbles = [] {
+        if (auto* manager = Utils::ManagerFactory::Get<StoryManager::StoryManager>()) manager->LoadCollcetedMarbles();
+    };
+    FoodMarbleInfoScreen::collectedMarbles = []() -> const SaveSystem::CollectedMarbleList* {
+        const auto* manager = Utils::ManagerFactory::Get<StoryManager::StoryManager>();
+        return manager && manager->collectedMarbles ? &*manager->collectedMarbles : nullptr;
+    };
+    Games::GobbleSession::showFoodMarbleInfo = [](MarbleType type, MarbleCategory category) {
+        FoodMarbleInfoScreen::isGobbleSession = true;
+        FoodMarbleInfoScreen::categary = category;
+        FoodMarbleInfoScreen::mType = type;
+        UI::PanelManager::ShowPanel<FoodMarbleInfoScreen>(true);
+    };
+    Games::GobbleSession::foodGroupNameClip = &FoodMarbleTableScreen::NameClip;
+}
+
+}  // namespace
 
 bool InstallGame(platform::Engine& engine, std::string& error) {
     RegisterGameComponents();
+    ConnectCollection();
     try {
         engine.addSystem(std::make_unique<LoadedContent>(ContentLoader::Load(engine.assets())));
     } catch (const ContentError& e) {

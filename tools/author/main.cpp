@@ -104,6 +104,17 @@ std::vector<IncorrectData> readIncorrectData(const fs::path& root) {
     return list;
 }
 
+// The game's catalogue record (MarbleCatalogue.json): the distinct marbles just collected.
+void writeMarbleCatalogue(const fs::path& root, const std::vector<MarbleAsset>& catalogue) {
+    Json marbles = Json::array();
+    for (const MarbleAsset& m : catalogue) marbles.push_back(ContentWriter::ToJson(m));
+    Json doc = Json::object();
+    doc["marbleAssets"] = std::move(marbles);
+    const std::string file = (root / ContentLoader::kMarbleCatalogueFile).string();
+    if (JsonLayout::WriteIfChanged(file, JsonLayout::Dump(doc)))
+        std::cout << "wrote " << ContentLoader::Label(ContentLoader::kMarbleCatalogueFile) << "\n";
+}
+
 // Writes the state file, keeping the corrections the author already typed for the same
 // marble so that a re-check does not lose them, and the old marble catalogue when
 // `catalogue` is null (it was not rebuilt).
@@ -127,6 +138,7 @@ void writeFindVocals(const fs::path& root, std::vector<IncorrectData> list, cons
     doc["marbleAssets"] = std::move(marbles);
     if (JsonLayout::WriteIfChanged((root / kFindVocalsFile).string(), JsonLayout::Dump(doc)))
         std::cout << "wrote " << ContentLoader::Label(kFindVocalsFile) << "\n";
+    if (catalogue) writeMarbleCatalogue(root, *catalogue);
 }
 
 std::vector<const platform::Sprite*> pictures(platform::AssetStore& store, const std::string& folder) {

@@ -1,5 +1,6 @@
 #include "story/content/ContentLoader.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -21,6 +22,8 @@ public:
         read(ContentLoader::kStoryDataObjectFile, set_.storyData);
         read(ContentLoader::kFoodInfoSoundDataFile, set_.foodInfoData);
         read(ContentLoader::kStorySoundDataFile, set_.soundData);
+        if (std::filesystem::exists(store_.resolve(ContentLoader::kMarbleCatalogueFile)))
+            read(ContentLoader::kMarbleCatalogueFile, set_.marbleCatalogue);
         return std::move(set_);
     }
 

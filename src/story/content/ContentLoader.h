@@ -38,6 +38,8 @@ public:
     static constexpr std::string_view kStoryDataObjectFile = "records/StoryDataObject.json";
     static constexpr std::string_view kFoodInfoSoundDataFile = "records/FoodInfoSoundData.json";
     static constexpr std::string_view kStorySoundDataFile = "records/StorySoundData.json";
+    // Written by the authoring tool's catalogue step; optional.
+    static constexpr std::string_view kMarbleCatalogueFile = "records/MarbleCatalogue.json";
 
     // Loads and checks every content asset; throws ContentError listing every problem.
     static ContentSet Load(platform::AssetStore& store, ContentUse use = ContentUse::Play);

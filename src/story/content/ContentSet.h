@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "story/content/FoodInfoSoundData.h"
+#include "story/content/MarbleCatalogue.h"
 #include "story/content/StoryDataObject.h"
 #include "story/content/StoryMarbleSchedule.h"
 #include "story/content/StorySoundData.h"
@@ -24,10 +25,11 @@ struct ScheduleAsset {
 };
 
 struct ContentSet {
-    StorySoundObject soundObject;    // SoundManager.soundObject
-    StoryDataObject storyData;       // StoryManager.storyData
-    FoodInfoSoundData foodInfoData;  // SoundManager.foodInfoData
-    StorySoundData soundData;        // SoundManager.soundData
+    StorySoundObject soundObject;     // SoundManager.soundObject
+    StoryDataObject storyData;        // StoryManager.storyData
+    FoodInfoSoundData foodInfoData;   // SoundManager.foodInfoData
+    StorySoundData soundData;         // SoundManager.soundData
+    MarbleCatalogue marbleCatalogue;  // FoodMarbleInfoScreen.marbleAsset (empty without the file)
     std::vector<ScheduleAsset> schedules;
 
     // The path a schedule asset was loaded from; empty for an unknown pointer.

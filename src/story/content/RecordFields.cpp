@@ -149,6 +149,8 @@ void StoryPageObject::visitFields(FieldVisitor& v) {
 }
 
 // records/FoodInfoSoundData.json
+void MarbleCatalogue::visitFields(FieldVisitor& v) { v("marbleAssets", marbleAssets); }
+
 void FoodInfoSoundData::visitFields(FieldVisitor& v) {
     v("oneshot", oneshot);
     v("foodGroupData", foodGroupData);
