@@ -29,7 +29,6 @@ std::function<const SaveSystem::CollectedMarbleList*()> FoodMarbleInfoScreen::co
 
 namespace {
 
-
 const SaveSystem::CollectedMarbleList* Collected() {
     return FoodMarbleInfoScreen::collectedMarbles ? FoodMarbleInfoScreen::collectedMarbles() : nullptr;
 }
@@ -70,7 +69,8 @@ void FoodMarbleInfoScreen::OnCreated() {
     Panel::OnCreated();
     if (platform::Button* b = BackButton.get()) b->onClick().Add(this, &FoodMarbleInfoScreen::OnBackButton);
     if (marbleAsset.empty())
-        if (const ContentSet* content = LoadedContent::Of(engine())) marbleAsset = content->marbleCatalogue.marbleAssets;
+        if (const ContentSet* content = LoadedContent::Of(engine()))
+            marbleAsset = content->marbleCatalogue.marbleAssets;
     SortCatalogue();
     if (platform::Button* b = nextButton.get()) b->onClick().Add(this, &FoodMarbleInfoScreen::onNextButton);
     if (DeviceBackManager* back = Utils::ManagerFactory::Get<DeviceBackManager>()) {
@@ -92,9 +92,8 @@ void FoodMarbleInfoScreen::OnDestroyed() {
 }
 
 void FoodMarbleInfoScreen::SortCatalogue() {
-    std::stable_sort(marbleAsset.begin(), marbleAsset.end(), [](const MarbleAsset& a, const MarbleAsset& b) {
-        return a.marbleInfo.name > b.marbleInfo.name;
-    });
+    std::stable_sort(marbleAsset.begin(), marbleAsset.end(),
+                     [](const MarbleAsset& a, const MarbleAsset& b) { return a.marbleInfo.name > b.marbleInfo.name; });
 }
 
 void FoodMarbleInfoScreen::Show() {
@@ -231,7 +230,8 @@ void FoodMarbleInfoScreen::CheckAllMarble() {
     const SoundManager* sound = SoundManager::inst.get();
     const StorySoundObject* stories = sound ? sound->soundObject : nullptr;
     if (!stories || sIndex < 0 || static_cast<std::size_t>(sIndex) >= stories->storyWiseData.size() || pIndex < 0 ||
-        static_cast<std::size_t>(pIndex) >= stories->storyWiseData[static_cast<std::size_t>(sIndex)].GameSounds.size()) {
+        static_cast<std::size_t>(pIndex) >=
+            stories->storyWiseData[static_cast<std::size_t>(sIndex)].GameSounds.size()) {
         platform::Log::Warning("FoodMarbleInfoScreen: no game page " + std::to_string(sIndex) + "/" +
                                std::to_string(pIndex) + " to list");
         return;

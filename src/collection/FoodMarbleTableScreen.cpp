@@ -20,7 +20,6 @@ const platform::AudioClip* FoodMarbleTableScreen::dessert = nullptr;
 
 namespace {
 
-
 bool IsCategory(MarbleCategory category) {
     const auto i = static_cast<int>(category);
     return i >= 0 && i < kMarbleCategoryCount;

@@ -11,10 +11,16 @@
 namespace Nomvale::UI::FoodMarbleInfo {
 namespace {
 
-// Fill amounts are stepped by 0.02 in floats: what is left under this counts as done, so
-// a full fill takes exactly 50 steps.
+// Fill amounts are stepped by 0.02 in floats; within this of 0 or 1 they are snapped there,
+// so a full fill takes exactly 50 steps.
 constexpr float kFillEpsilon = 1e-4f;
 
+// A stepped fill amount, snapped to 0 or 1 when within the rounding of the steps.
+float Stepped(float amount) {
+    if (amount <= kFillEpsilon) return 0;
+    if (amount >= 1 - kFillEpsilon) return 1;
+    return amount;
+}
 
 }  // namespace
 
@@ -93,14 +99,14 @@ platform::Routine MarbleInfoCard::Fill() {
         SetCheckShown(true);
     }
     while (platform::Image* grey = greyOverlap.get()) {
-        if (grey->fillAmount() <= kFillEpsilon) break;
+        if (grey->fillAmount() <= 0) break;
         co_await platform::NextFrame();
-        if (platform::Image* still = greyOverlap.get()) still->setFillAmount(still->fillAmount() - kFillStep);
+        if (platform::Image* still = greyOverlap.get()) still->setFillAmount(Stepped(still->fillAmount() - kFillStep));
     }
     while (platform::Image* check = checkImage.get()) {
-        if (check->fillAmount() >= 1 - kFillEpsilon) break;
+        if (check->fillAmount() >= 1) break;
         co_await platform::NextFrame();
-        if (platform::Image* still = checkImage.get()) still->setFillAmount(still->fillAmount() + kFillStep);
+        if (platform::Image* still = checkImage.get()) still->setFillAmount(Stepped(still->fillAmount() + kFillStep));
     }
 }
 

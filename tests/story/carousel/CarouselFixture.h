@@ -1,8 +1,8 @@
 #pragma once
 // The story carousel as the game runs it: a headless engine with the whole platform, the
 // real content and the test scene tests/data/scenes/carousel.json (the managers, the home
-// screen and the carousel screen file), plus a stand-in food-category table panel. The
-// carousel's story-manager hooks are replaced by a recorder of the openings asked for.
+// screen and the carousel screen file). The carousel's story-manager hooks are replaced by
+// a recorder of the openings asked for.
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +16,7 @@
 
 #include "app/GameSetup.h"
 #include "audio/SoundManager.h"
+#include "collection/FoodMarbleTableScreen.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "platform/core/Log.h"
@@ -35,14 +36,6 @@
 #include "story/content/LoadedContent.h"
 
 namespace nvtest {}  // namespace nvtest
-
-// Stands in for the food-category table, which the collection screens will define; the
-// card leads to it by class.
-namespace Nomvale::UI::FoodMarbleInfo {
-class FoodMarbleTableScreen : public Panel {
-public:
-};
-}  // namespace Nomvale::UI::FoodMarbleInfo
 
 namespace nvtest {
 
@@ -65,7 +58,6 @@ protected:
         ASSERT_TRUE(platform::installPlatform(*engine, platform::PlatformConfig{}, error)) << error;
         ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
         Nomvale::RegisterCarouselComponents();
-        platform::ComponentRegistry::global().add<FoodMarbleTableScreen>();
         Link::openStory = [this](int story, int afterMs) {
             opened.push_back(story);
             openedAfterMs.push_back(afterMs);

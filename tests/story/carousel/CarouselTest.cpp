@@ -166,7 +166,7 @@ TEST_F(CarouselScreenTest, PressingAStoryCardSpeaksTheTitleBlocksTheScreenThenOp
 TEST_F(CarouselScreenTest, TheFirstCardOpensTheFoodTableAndNoStory) {
     platform::GameObject& table = engine->scene().createObject("FoodMarbleTableScreen");
     table.addComponent<platform::Canvas>().setDrawn(false);
-    table.addComponent<nvtest::FoodMarbleTableScreen>();
+    table.addComponent<Nomvale::UI::FoodMarbleInfo::FoodMarbleTableScreen>();
     frames(8);
     Card(0).storyTitleButton->onClick().Invoke("card");
     EXPECT_EQ(TopPanel(), "FoodMarbleTableScreen");
