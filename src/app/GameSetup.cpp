@@ -14,6 +14,7 @@
 #include "collection/CollectionComponents.h"
 #include "collection/FoodMarbleInfoScreen.h"
 #include "collection/FoodMarbleTableScreen.h"
+#include "collection/MarbleInfoCard.h"
 #include "games/GamesComponents.h"
 #include "games/GobbleSession.h"
 #include "platform/Engine.h"
@@ -99,6 +100,24 @@ void AddStoryState(nlohmann::json& state) {
     for (const GameCounter& counter : GameCounters()) state[counter.key] = counter.read();
 }
 
+// The food marble info screen while it is shown: its title and its cards in display
+// order, each as "name" or "name ✓" once its check mark is full.
+void AddCollectionState(nlohmann::json& state) {
+    using UI::FoodMarbleInfo::FoodMarbleInfoScreen;
+    const FoodMarbleInfoScreen* screen = UI::PanelManager::GetPanel<FoodMarbleInfoScreen>();
+    if (!screen || !screen->IsShown() || !screen->parentCard) return;
+    nlohmann::json cards = nlohmann::json::array();
+    for (const auto& child : screen->parentCard->children()) {
+        const auto* card = child->getComponent<UI::FoodMarbleInfo::MarbleInfoCard>();
+        if (!child->activeSelf() || !card || !card->MarbleName1) continue;
+        const platform::Image* check = card->checkImage.get();
+        const bool checked = check && check->gameObject().activeSelf() && check->fillAmount() >= 1;
+        cards.push_back(card->MarbleName1->text() + (checked ? " \u2713" : ""));
+    }
+    state["foodInfoTitle"] = screen->titleTxt1 ? screen->titleTxt1->text() : "";
+    state["foodInfoCards"] = std::move(cards);
+}
+
 }  // namespace
 
 void RegisterGameComponents() {
@@ -181,6 +200,7 @@ void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& eng
         for (const std::string& url : platform::UrlOpener::of(engine).requests()) urls.push_back(url);
         state["openedUrls"] = urls;
         AddStoryState(state);
+        AddCollectionState(state);
     });
 }
 

@@ -198,7 +198,8 @@ TEST_F(CollectionScreensTest, CollectedCardsComeFirstAndTheViewFollowsTheReveal)
         std::vector<std::string> order;
         for (const MarbleInfoCard* card : cards) order.push_back(Name(card));
         const std::size_t n = c.names.size();
-        if (n == 6) EXPECT_EQ(order, (std::vector<std::string>{"m9", "m7", "m5", "m4", "m2", "m0", "m8", "m6", "m3", "m1"}));
+        if (n == 6)
+            EXPECT_EQ(order, (std::vector<std::string>{"m9", "m7", "m5", "m4", "m2", "m0", "m8", "m6", "m3", "m1"}));
         for (std::size_t i = 0; i < cards.size(); ++i)
             EXPECT_EQ(cards[i]->IsInvoking(MarbleInfoCard::kAnimate), i < n) << i;
         EXPECT_FLOAT_EQ(Info().ScrollValue(), 1);
@@ -318,8 +319,8 @@ TEST_F(CollectionScreensTest, ChecklistShowsThePlateUnderItsFixedTitle) {
         const char* picture;
         const char* name;
     };
-    for (const Case& c : {Case{"green-apple_2", "Greenapple"}, Case{"apple", "Apple"}, Case{"ice-cream-x_", "Icecreamx"},
-                          Case{"", ""}})
+    for (const Case& c :
+         {Case{"green-apple_2", "Greenapple"}, Case{"apple", "Apple"}, Case{"ice-cream-x_", "Icecreamx"}, Case{"", ""}})
         EXPECT_EQ(FoodMarbleInfoScreen::DisplayName(c.picture), c.name) << c.picture;
 }
 
