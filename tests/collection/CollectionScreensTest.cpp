@@ -13,6 +13,7 @@
 
 #include "app/GameSetup.h"
 #include "audio/SoundManager.h"
+#include "collection/Exntesions.h"
 #include "collection/FoodMarbleInfoScreen.h"
 #include "collection/FoodMarbleTableScreen.h"
 #include "collection/MarbleInfoCard.h"
@@ -80,7 +81,7 @@ protected:
     // The active cards in display order.
     std::vector<MarbleInfoCard*> Shown() {
         std::vector<MarbleInfoCard*> out;
-        for (const auto& child : Info().parentCard->children())
+        for (const platform::GameObject* child : Exntesions::GetAllChild(*Info().parentCard))
             if (child->activeSelf()) out.push_back(child->getComponent<MarbleInfoCard>());
         return out;
     }
