@@ -331,8 +331,9 @@ void FoodMarbleInfoScreen::Back(bool fromBackKey) {
         if (platform::AudioSource* music = sound->bgSource.get()) music->setVolume(kBackMusicVolume);
     if (isGobbleSession) {
         if (platform::SpriteMask* mask = gobbleSpriteMask.get()) mask->setEnabled(true);
-        // Popped as well: over the gobble session nothing below it is to be shown again.
-        PanelManager::HidePanel<FoodMarbleInfoScreen>(true);
+        // Popped as well: over the gobble session nothing below it is to be shown again (a
+        // panel manager step back pops it itself).
+        if (!fromBackKey) PanelManager::HidePanel<FoodMarbleInfoScreen>(true);
         engine().time().setTimeScale(1);
         isGobbleSession = false;
     } else {
