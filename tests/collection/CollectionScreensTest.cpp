@@ -292,6 +292,16 @@ TEST_F(CollectionScreensTest, GobbleModeChecksAtOnceAndResumesTheGameOnBack) {
     EXPECT_TRUE(Info().gobbleSpriteMask->enabled());
     EXPECT_FALSE(Info().IsShown());
     EXPECT_NE(Top(), "FoodMarbleInfoScreen");
+
+    // A panel manager step back does the same and pops only this screen.
+    PanelManager::ShowPanel<FoodMarbleTableScreen>(true);
+    engine->time().setTimeScale(0);
+    FoodMarbleInfoScreen::isGobbleSession = true;
+    Open(MarbleCategory::Fruit);
+    PanelManager::PrevPanel(false, false);
+    EXPECT_FLOAT_EQ(engine->time().timeScale(), 1);
+    EXPECT_FALSE(FoodMarbleInfoScreen::isGobbleSession);
+    EXPECT_EQ(Top(), "FoodMarbleTableScreen");
 }
 
 TEST_F(CollectionScreensTest, ChecklistShowsThePlateUnderItsFixedTitle) {
