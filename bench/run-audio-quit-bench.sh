@@ -11,29 +11,10 @@ build="${1:-$root/build/default}"
 bin="$build/bench/bench_audio_quit"
 [ -x "$bin" ] || { echo "run-audio-quit-bench: build the bench_audio_quit target first ($bin)" >&2; exit 2; }
 
-server_pid=""
-runtime=""
-cleanup() {
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  [ -n "$runtime" ] && rm -rf "$runtime"
-  return 0
-}
-trap cleanup EXIT
-
-drivers=(dummy)
-if command -v pulseaudio >/dev/null 2>&1; then
-  if ! pactl info >/dev/null 2>&1; then
-    runtime="$(mktemp -d /tmp/nomvale-pulse.XXXXXX)"
-    export XDG_RUNTIME_DIR="$runtime"
-    pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-null-sink \
-      --load="module-native-protocol-unix auth-anonymous=1" --log-target=file:"$XDG_RUNTIME_DIR/log" &
-    server_pid=$!
-    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-  fi
-  pactl info >/dev/null 2>&1 && drivers=(pulseaudio dummy)
-else
-  echo "run-audio-quit-bench: pulseaudio is not installed; measuring the dummy driver only" >&2
-fi
+source "$root/bench/sound-server.sh"
+trap stop_sound_server EXIT
+start_sound_server
+drivers=("${sound_drivers[@]}")
 
 status=0
 for driver in "${drivers[@]}"; do

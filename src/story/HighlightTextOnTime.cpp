@@ -71,6 +71,7 @@ void HighlightTextOnTime::OnEnabled() {
     setPulse(false);
     setLabel({});
     goingNext = true;
+    highlighted_ = -1;
 
     const StoryPageObject* page = StoryEffectsContext::currentPage();
     if (page)
@@ -124,6 +125,7 @@ void HighlightTextOnTime::OnEnabled() {
 }
 
 void HighlightTextOnTime::OnDisabled() {
+    highlighted_ = -1;
     if (platform::Label* label = MeshText.get()) label->setText(InitString);
     setPulse(false);
 }
@@ -165,6 +167,7 @@ platform::Routine HighlightTextOnTime::HighlightText() {
                 }
             }
             setLabel(line_);
+            highlighted_ = i;
             due = i < stopCount ? start + textHighlighterStopTimeList[static_cast<std::size_t>(i)]
                                 : due + kUntimedWordSeconds;
             // A word whose turn is already over (a stop time within the same frame) is

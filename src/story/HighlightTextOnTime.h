@@ -72,6 +72,9 @@ public:
     // Voice off: shows the previous chunk (false), or true when the first one was shown.
     bool PrevText();
 
+    // Index in the page text of the word shown red, or -1 (none yet, or the voice is off).
+    int highlightedWord() const { return highlighted_; }
+
 private:
     void setLabel(const std::string& text);
     void showChunk(int chunk);
@@ -82,6 +85,7 @@ private:
 
     std::vector<std::string> words_;  // InitString split on spaces, at activation
     std::string line_;                // the label text being built
+    int highlighted_ = -1;
 };
 
 }  // namespace Nomvale::UI::Story

@@ -67,6 +67,12 @@ bool AudioMixer::isPlaying(VoiceId voice) const {
     return v && !v->ended;
 }
 
+long long AudioMixer::position(VoiceId voice) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(voice);
+    return v && !v->ended ? static_cast<long long>(v->frame) : -1;
+}
+
 int AudioMixer::playingVoices() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(

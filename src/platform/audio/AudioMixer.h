@@ -48,6 +48,9 @@ public:
     // True from start() until the voice is stopped or a non-looping voice has mixed its
     // last frame.
     bool isPlaying(VoiceId voice) const;
+    // Frames of its clip a playing voice has mixed so far (its playback position at the
+    // mixer; the speaker is behind it by the device's buffer), or -1 when it does not play.
+    long long position(VoiceId voice) const;
     // Frees the voices that ended (main thread, once a frame).
     void collect();
 

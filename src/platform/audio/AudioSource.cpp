@@ -108,6 +108,15 @@ bool AudioSource::isPlaying() const {
     return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return m.isPlaying(s.voice); });
 }
 
+double AudioSource::playbackSeconds(const AudioClip* clip) const {
+    if (!system_ || !clip) return -1;
+    const AudioMixer& m = system_->mixer();
+    long long frames = clip == clip_ ? m.position(main_) : -1;
+    for (auto s = oneShots_.rbegin(); frames < 0 && s != oneShots_.rend(); ++s)
+        if (s->clip == clip) frames = m.position(s->voice);
+    return frames < 0 ? -1 : static_cast<double>(frames) / system_->sampleRate();
+}
+
 std::vector<const AudioClip*> AudioSource::playingClips() const {
     std::vector<const AudioClip*> clips;
     if (!system_) return clips;

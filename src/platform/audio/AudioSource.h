@@ -58,6 +58,10 @@ public:
     bool playOnAwake() const { return playOnAwake_; }
     void setPlayOnAwake(bool play) { playOnAwake_ = play; }
 
+    // Seconds of `clip` played so far, as mixed (the assigned clip, or the latest one-shot
+    // of it), or -1 when the source does not play it.
+    double playbackSeconds(const AudioClip* clip) const;
+
     // What it plays now: the assigned clip first (if playing), then the one-shots in the
     // order they started.
     std::vector<const AudioClip*> playingClips() const;

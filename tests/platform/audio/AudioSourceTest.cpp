@@ -41,6 +41,26 @@ TEST_F(AudioTest, OneShotPlaysOverTheAssignedClipAndCountsAsPlaying) {
     EXPECT_EQ(voice.describe(), "none volume=1");
 }
 
+TEST_F(AudioTest, PlaybackPositionFollowsTheLatestStartOfAClip) {
+    AudioSource& s = source();
+    const AudioClip& line = clip(kMonoWav);
+    EXPECT_EQ(s.playbackSeconds(&line), -1);
+    s.PlayOneShot(&line);
+    frames(6);
+    // The null device mixes each frame's real time at the frame's start.
+    EXPECT_NEAR(s.playbackSeconds(&line), 6.0 / 60, 1.0 / audio().sampleRate());
+    s.PlayOneShot(&line);
+    frames(3);
+    EXPECT_NEAR(s.playbackSeconds(&line), 3.0 / 60, 1.0 / audio().sampleRate()) << "the latest one-shot";
+    s.setClip(&line);
+    s.Play();
+    frames(2);
+    EXPECT_NEAR(s.playbackSeconds(&line), 2.0 / 60, 1.0 / audio().sampleRate()) << "the assigned clip first";
+    EXPECT_EQ(s.playbackSeconds(&clip(kLeftOgg)), -1);
+    s.Stop();
+    EXPECT_EQ(s.playbackSeconds(&line), -1);
+}
+
 TEST_F(AudioTest, StopEndsTheAssignedClipAndEveryOneShot) {
     AudioSource& s = source();
     s.setClip(&clip(kLeftOgg));
