@@ -17,6 +17,8 @@
 #include "collection/MarbleInfoCard.h"
 #include "games/GamesComponents.h"
 #include "games/GobbleSession.h"
+#include "games/MarbleMovement.h"
+#include "games/MyPlateLearning.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -64,12 +66,33 @@ GameCounter Gobble(const char* key, Read read) {
             }};
 }
 
+// A value of the plate game, or null while there is none.
+template <class Read>
+GameCounter Plate(const char* key, Read read) {
+    return {key, [read] {
+                const Games::MyPlateLearning* game = Games::MyPlateLearning::inst.get();
+                return game ? nlohmann::json(read(*game)) : nlohmann::json(nullptr);
+            }};
+}
+
+// The food names of a list of plate marbles.
+nlohmann::json PlateMarbleNames(const std::vector<platform::Ref<Games::MarbleMovement>>& marbles) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const auto& m : marbles)
+        if (m) names.push_back(m->marbleAsset.marbleInfo.name);
+    return names;
+}
+
 // The mini-games' counters: of the gobble session eatenCnt, destroyCnt, tallyCount (per
 // MarbleType), the marbles eaten (gobbledMarbles) and still to come (gobbleGameData) by
 // name, the stars shown, whether the next arrow pulses (nextIcon) and which hippos may
-// eat (canEat); marblesEatenCount (marbles placed) of the plate game.
+// eat (canEat); of the plate game its state (plateState: Dealing, Playing, Done, Closed),
+// the marbles placed (marblesEatenCount), the mode (isBalancedMeal), the tray (marbles, by
+// food), the marbles placed in order (marblesAll, by food) and the marble objects out of
+// the tray (marblesMoved, a count: placed ones and spares).
 const std::vector<GameCounter>& GameCounters() {
     using Games::GobbleSession;
+    using Games::MyPlateLearning;
     static const std::vector<GameCounter> counters = {
         Gobble("eatenCnt", [](const GobbleSession&) { return GobbleSession::eatenCnt; }),
         Gobble("destroyCnt", [](const GobbleSession&) { return GobbleSession::destroyCnt; }),
@@ -79,6 +102,12 @@ const std::vector<GameCounter>& GameCounters() {
         Gobble("stars", [](const GobbleSession& s) { return s.StarsShown(); }),
         Gobble("nextIcon", [](const GobbleSession& s) { return s.IsOver(); }),
         Gobble("canEat", [](const GobbleSession& s) { return s.canEat; }),
+        Plate("plateState", [](const MyPlateLearning& p) { return std::string(p.StateName()); }),
+        Plate("marblesEatenCount", [](const MyPlateLearning& p) { return p.marblesEatenCount; }),
+        Plate("isBalancedMeal", [](const MyPlateLearning& p) { return p.isBalancedMeal; }),
+        Plate("marbles", [](const MyPlateLearning& p) { return PlateMarbleNames(p.marbles); }),
+        Plate("marblesAll", [](const MyPlateLearning& p) { return PlateMarbleNames(p.marblesAll); }),
+        Plate("marblesMoved", [](const MyPlateLearning& p) { return p.marblesMoved.size(); }),
     };
     return counters;
 }

@@ -1,0 +1,10 @@
+#include "games/InvertedImageMask.h"
+
+namespace Nomvale::Games {
+
+void InvertedImageMask::OnCreated() {
+    Image::OnCreated();
+    setStencilComparison(platform::StencilComparison::NotEqual);
+}
+
+}  // namespace Nomvale::Games
