@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "platform/serialize/JsonLayout.h"
 #include "story/content/ContentConventions.h"
@@ -34,8 +35,9 @@ public:
 
     ContentFixture() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        // One folder per test and process: builds and checkouts may run the same test at once.
         root = std::filesystem::temp_directory_path() / "nomvale-tests" /
-               (std::string(test->test_suite_name()) + "." + test->name());
+               (std::string(test->test_suite_name()) + "." + test->name() + "." + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
 
         Json pages = Json::array();
