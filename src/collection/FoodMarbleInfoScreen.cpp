@@ -168,6 +168,7 @@ MarbleInfoCard* FoodMarbleInfoScreen::Card(std::size_t i) {
             return nullptr;
         }
         platform::GameObject& copy = engine().scene().instantiate(*original, parent);
+        copy.setName("card" + std::to_string(marbleInfoCards.size()));
         copy.setActive(true);
         marbleInfoCards.emplace_back(copy.getComponent<MarbleInfoCard>());
     }

@@ -322,6 +322,9 @@ TEST_F(CollectionScreensTest, ChecklistShowsThePlateUnderItsFixedTitle) {
     seconds(0.5f);
     frames(2);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Checked(cards[i]), i != 1) << i;
+    // French: a tap on a card says nothing.
+    cards[0]->button->onClick().Invoke("card");
+    EXPECT_TRUE(Sound().sfxSource->playingClips().empty());
     Info().OnBackButton();
     EXPECT_FALSE(Info().isGameOn);
     EXPECT_FALSE(Info().IsShown());
@@ -333,6 +336,26 @@ TEST_F(CollectionScreensTest, ChecklistShowsThePlateUnderItsFixedTitle) {
     for (const Case& c :
          {Case{"green-apple_2", "Greenapple"}, Case{"apple", "Apple"}, Case{"ice-cream-x_", "Icecreamx"}, Case{"", ""}})
         EXPECT_EQ(FoodMarbleInfoScreen::DisplayName(c.picture), c.name) << c.picture;
+}
+
+TEST_F(CollectionScreensTest, StoryPageListingShowsThePageMarblesCollectedFirst) {
+    Info().sIndex = 1;
+    Info().pIndex = 2;
+    const GameSoundData& page = Sound().soundObject->storyWiseData.at(1).GameSounds.at(2);
+    ASSERT_GE(page.marbleAssets.size(), 3u);
+    const std::string last = page.marbleAssets.back().marbleInfo.name;
+    collected = SaveSystem::CollectedMarbleList{last};
+    Info().CheckAllMarble();
+    const std::vector<MarbleInfoCard*> cards = Shown();
+    ASSERT_EQ(cards.size(), page.marbleAssets.size());
+    EXPECT_TRUE(cards[0]->IsInvoking(MarbleInfoCard::kAnimate));
+    EXPECT_FALSE(cards[1]->IsInvoking(MarbleInfoCard::kAnimate));
+    bool done = false;
+    for (const platform::LogLine& line : platform::Log::Captured()) done = done || line.text == "CheckAllMarble Done";
+    EXPECT_TRUE(done);
+    // English: a tap says the marble's name.
+    cards[0]->button->onClick().Invoke("card");
+    EXPECT_TRUE(Playing(*Sound().sfxSource, page.marbleAssets.back().clip));
 }
 
 TEST_F(CollectionScreensTest, TableIntroducesItselfOncePerEntryAndOpensTheChosenGroup) {
