@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 
 #include "audio/SoundManager.h"
@@ -31,6 +32,13 @@ namespace {
 
 const SaveSystem::CollectedMarbleList* Collected() {
     return FoodMarbleInfoScreen::collectedMarbles ? FoodMarbleInfoScreen::collectedMarbles() : nullptr;
+}
+
+// A number as the log shows it: shortest form, no trailing zeros ("3", "0.25").
+std::string Number(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
 }
 
 bool IsCollected(const std::string& name) {
@@ -275,13 +283,12 @@ void FoodMarbleInfoScreen::SetScrollValue(float value) {
 platform::Routine FoodMarbleInfoScreen::ScrollTheMarblees(int cntCheck, int totalCount) {
     const float totalRow = std::ceil(static_cast<float>(totalCount) * 0.25f);
     SetScrollValue(1);
-    platform::Log::Info("Total Cnt : " + std::to_string(static_cast<int>(totalRow)) +
-                        " checked : " + std::to_string(cntCheck));
+    platform::Log::Info("Total Cnt : " + Number(totalRow) + " checked : " + std::to_string(cntCheck));
     for (int i = kCardsPerRow; i < cntCheck; i += kCardsPerRow) {
         co_await platform::WaitForSeconds(scrollTime);
         // More collected cards than a row means at least two rows: totalRow - 1 > 0.
         SetScrollValue(ScrollValue() - 1 / (totalRow - 1));
-        platform::Log::Info("Total Cnt 22 : " + std::to_string((1 / totalRow) * static_cast<float>(i / kCardsPerRow)));
+        platform::Log::Info("Total Cnt 22 : " + Number((1 / totalRow) * static_cast<float>(i / kCardsPerRow)));
     }
 }
 
