@@ -1,6 +1,5 @@
 #include "collection/FoodMarbleTableScreen.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "audio/SoundManager.h"

@@ -22,5 +22,5 @@ author records            # every record field to the files the conventions name
 author import-schedules   # stories/schedules/story<N>.txt -> records/schedules/story<N>.json
 author set-schedules      # page texts -> marbles by colour
 author assign             # marble clips and pictures -> marbleAssets of every page
-author check-marbles      # records/FindVocals.json: what is still missing
+author check-marbles      # records/FindVocals.json: what is still missing; records/MarbleCatalogue.json: every marble
 author check              # the game's own load, plus timings, strings and catalogue
