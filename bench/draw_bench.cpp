@@ -1,5 +1,6 @@
 // The engine's frame beside a bare SDL2 frame, in one run (see run-draw-bench.sh).
 //   BM_BareSprites    200 rotated 64x64 sprites drawn with SDL directly, presented
+//                     (BareSprites.cpp)
 //   BM_EngineFrame    one engine step (update + draw + present) of a 1920x1080 scene with
 //                     200 rotating sprites, 50 interface images and 20 rich-text labels
 //   BM_HeadlessFrame  the same step drawn into the headless software surface
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include "bench/BareSprites.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -36,7 +38,8 @@
 namespace {
 using namespace platform;
 
-constexpr int kWidth = 1920, kHeight = 1080;
+using bench::kHeight;
+using bench::kWidth;
 
 class Spinner : public Behaviour {
 public:
@@ -156,42 +159,6 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (auto _ : state) engine->step();
 }
 
-void BM_BareSprites(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (!r) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    auto* px = static_cast<Uint32*>(s->pixels);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) px[y * 64 + x] = 0xFF000000u | (Uint32(x * 4) << 16) | (Uint32(y * 4) << 8);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    int frame = 0;
-    for (auto _ : state) {
-        pumpEvents(nullptr);
-        SDL_RenderClear(r);
-        for (int i = 0; i < 200; ++i) {
-            const SDL_FRect d{float((i * 97) % (kWidth - 64)), float((i * 61) % (kHeight - 64)), 64, 64};
-            SDL_RenderCopyExF(r, t, nullptr, &d, double((frame * 3 + i * 7) % 360), nullptr, SDL_FLIP_NONE);
-        }
-        SDL_RenderPresent(r);
-        ++frame;
-    }
-    SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(w);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-BENCHMARK(BM_BareSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

@@ -336,30 +336,43 @@ platform::Routine GobbleSession::WaterAnimation() {
     for (const auto& ripple : ripples)
         if (platform::Transform* t = ripple.get()) scales.push_back(t->localScale().x);
     if (ripples.empty()) co_return;
-    platform::TweenManager& tweens = engine().tweens();
-    for (;;) {
+    // Each ripple fades from opaque to clear and grows from 0 to its scale, linearly over
+    // 2 s, then hides; they start one after another, 1 s apart. Driven here frame by frame
+    // (as linear tweens would be) so the endless water makes no new tween every second.
+    const platform::Time& time = engine().time();
+    std::vector<double> startedAt(ripples.size(), -1);
+    auto animate = [&] {
         for (std::size_t a = 0; a < ripples.size(); ++a) {
             platform::Transform* t = ripples[a].get();
-            if (t) {
+            if (!t || startedAt[a] < 0) continue;
+            const float p = std::min(1.0f, static_cast<float>((time.time() - startedAt[a]) / kRippleSeconds));
+            const float s = (a < scales.size() ? scales[a] : 1.0f) * p;
+            t->setLocalScale({s, s, s});
+            if (platform::SpriteRenderer* img = t->gameObject().getComponent<platform::SpriteRenderer>()) {
+                platform::Color c = img->color();
+                c.a = 1 - p;
+                img->setColor(c);
+            }
+            if (p >= 1) {
+                t->gameObject().setActive(false);
+                startedAt[a] = -1;
+            }
+        }
+    };
+    for (;;) {
+        for (std::size_t a = 0; a < ripples.size(); ++a) {
+            if (platform::Transform* t = ripples[a].get()) {
                 t->gameObject().setActive(true);
                 t->setLocalScale({0, 0, 0});
-                if (platform::SpriteRenderer* img = t->gameObject().getComponent<platform::SpriteRenderer>()) {
-                    const platform::Ref<platform::SpriteRenderer> picture(img);
-                    tweens
-                        .To<platform::Color>(
-                            *img, [picture] { return picture ? picture->color() : platform::Color{}; },
-                            [picture](platform::Color c) {
-                                if (picture) picture->setColor(c);
-                            },
-                            GetColorAlpha(*img, 0), kRippleSeconds)
-                        .SetEase(platform::Ease::Linear)
-                        .OnComplete([picture] {
-                            if (picture) picture->gameObject().setActive(false);
-                        });
-                }
-                tweens.Scale(*t, a < scales.size() ? scales[a] : 1.0f, kRippleSeconds).SetEase(platform::Ease::Linear);
+                if (platform::SpriteRenderer* img = t->gameObject().getComponent<platform::SpriteRenderer>())
+                    GetColorAlpha(*img, 0);
+                startedAt[a] = time.time();
             }
-            co_await platform::WaitForSeconds(kRippleSeconds / 2);
+            const double until = time.time() + kRippleSeconds / 2;
+            do {
+                co_await platform::NextFrame();
+                animate();
+            } while (time.time() < until);
         }
     }
 }

@@ -84,10 +84,25 @@ void Scene::awaken() {
     bringToLife(changed);
 }
 
+template <class T>
+std::vector<T> Scene::takeList(std::vector<std::vector<T>>& pool) {
+    if (pool.empty()) return {};
+    std::vector<T> list = std::move(pool.back());
+    pool.pop_back();
+    return list;
+}
+
+template <class T>
+void Scene::giveList(std::vector<std::vector<T>>& pool, std::vector<T>&& list) {
+    list.clear();
+    pool.push_back(std::move(list));
+}
+
 void Scene::bringToLife(const std::vector<GameObject*>& objects) {
     // Every component is created before any is enabled; either step may deactivate
     // objects further on, which are then skipped.
-    std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
+    std::vector<Ref<GameObject>> refs = takeList(refLists_);
+    refs.assign(objects.begin(), objects.end());
     for (auto& r : refs)
         if (r && r->activeInHierarchy_)
             for (std::size_t i = 0; i < r->components_.size(); ++i) create(*r->components_[i]);
@@ -95,6 +110,7 @@ void Scene::bringToLife(const std::vector<GameObject*>& objects) {
         if (r && r->activeInHierarchy_)
             for (std::size_t i = 0; i < r->components_.size(); ++i)
                 if (r->components_[i]->enabled_) enable(*r->components_[i]);
+    giveList(refLists_, std::move(refs));
 }
 
 void Scene::collectChanged(GameObject& o, bool on, std::vector<GameObject*>& out) {
@@ -117,13 +133,14 @@ void Scene::onActiveChanged(GameObject& object) {
     const bool shouldBe = object.activeSelf_ && parent && parent->activeInHierarchy_ && !object.destroying_;
     if (shouldBe == object.activeInHierarchy_) return;
 
-    std::vector<GameObject*> changed;
+    std::vector<GameObject*> changed = takeList(objectLists_);
     collectChanged(object, shouldBe, changed);
     for (GameObject* o : changed) o->activeInHierarchy_ = shouldBe;
     if (shouldBe) {
         bringToLife(changed);
     } else {
-        std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
+        std::vector<Ref<GameObject>> refs = takeList(refLists_);
+        refs.assign(changed.begin(), changed.end());
         for (auto& r : refs) {
             if (!r) continue;
             for (std::size_t i = 0; i < r->components_.size(); ++i) {
@@ -132,7 +149,9 @@ void Scene::onActiveChanged(GameObject& object) {
                 if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
             }
         }
+        giveList(refLists_, std::move(refs));
     }
+    giveList(objectLists_, std::move(changed));
 }
 
 void Scene::onComponentAttached(Component& c) {

@@ -107,6 +107,15 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<GameObject*> scratch_;
+    // Lists reused by the activation walks, which nest when a hook activates another
+    // object: taken for a walk and given back after, so activating allocates nothing once
+    // the lists have grown.
+    std::vector<std::vector<GameObject*>> objectLists_;
+    std::vector<std::vector<Ref<GameObject>>> refLists_;
+    template <class T>
+    static std::vector<T> takeList(std::vector<std::vector<T>>& pool);
+    template <class T>
+    static void giveList(std::vector<std::vector<T>>& pool, std::vector<T>&& list);
 };
 
 }  // namespace platform

@@ -58,6 +58,11 @@ public:
         std::string animation;
     };
     std::vector<Completion> takeCompleted() { return std::exchange(completed_, {}); }
+    // The same into `into` (cleared first), trading buffers so that neither allocates again.
+    void takeCompleted(std::vector<Completion>& into) {
+        into.clear();
+        into.swap(completed_);
+    }
 
 private:
     struct PropertyValue {

@@ -163,7 +163,8 @@ void SkeletonPlayer::advance(float seconds) {
     if (!state_) return;
     state_->update(seconds * timeScale_);
     state_->apply(*skeleton_);
-    for (const AnimationState::Completion& c : state_->takeCompleted()) {
+    state_->takeCompleted(completions_);
+    for (const AnimationState::Completion& c : completions_) {
         try {
             AnimationComplete.Raise(c.track, c.animation);
         } catch (const std::exception& e) {

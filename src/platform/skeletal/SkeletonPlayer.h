@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Event.h"
@@ -112,6 +113,7 @@ protected:
     std::shared_ptr<const SkeletonData> data_;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
+    std::vector<AnimationState::Completion> completions_;  // reused by advance()
 
 private:
     bool usable(const char* what);
