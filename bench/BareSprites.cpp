@@ -26,9 +26,7 @@ void BM_BareSprites(benchmark::State& state) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     int frame = 0;
     for (auto _ : state) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        for (SDL_Event e; SDL_PollEvent(&e);) continue;  // keep the window responsive
         SDL_RenderClear(r);
         for (int i = 0; i < 200; ++i) {
             const SDL_FRect d{float((i * 97) % (kWidth - 64)), float((i * 61) % (kHeight - 64)), 64, 64};
