@@ -31,6 +31,7 @@
 #include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "story/content/ContentSet.h"
+#include "story/content/LoadedContent.h"
 #include "story/effects/StoryEffectsContext.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::unique_ptr<Engine> makePond(bool headless, std::string& error) {
     config.width = bench::kWidth;
     config.height = bench::kHeight;
     if (!installPlatform(*engine, config, error) || !Nomvale::InstallGame(*engine, error)) return nullptr;
-    const Nomvale::ContentSet* content = Nomvale::GameContent(*engine);
+    const Nomvale::ContentSet* content = Nomvale::LoadedContent::Of(*engine);
     StoryEffectsContext::storySounds = [content](int s) { return &content->soundObject.storyWiseData.at(s); };
     StoryEffectsContext::storyNO = [] { return 0; };
     StoryEffectsContext::pageNO = [] { return 1; };
