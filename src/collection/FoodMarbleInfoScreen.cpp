@@ -211,6 +211,8 @@ std::string FoodMarbleInfoScreen::DisplayName(std::string_view pictureName) {
 
 void FoodMarbleInfoScreen::ShowCheckList(const marbleCheckListData& checkListData) {
     Panel::Show();
+    // No group to walk from a checklist.
+    if (platform::Button* b = nextButton.get()) b->gameObject().setActive(false);
     SetTitle(std::string(kCheckListTitle));
     SetMarlbleNames(checkListData.sprites, checkListData.isChecked, checkListData.clips);
     isGameOn = true;

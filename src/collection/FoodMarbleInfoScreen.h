@@ -10,7 +10,7 @@
 //     frozen): the same listing with the collected cards checked at once, no voice-over, no
 //     next; back restores the game time and clears isGobbleSession.
 //   - Checklist (ShowCheckList, from the plate game): the cards of a marbleCheckListData
-//     under the title "Food Products".
+//     under the title "Food Products", no next button; back hides it.
 // Every Show re-reads the collection from the save file (LoadCollcetedMarbles).
 //
 // The collected list belongs to the story manager, which publishes it through the two

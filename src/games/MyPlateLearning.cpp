@@ -5,6 +5,8 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "collection/FoodMarbleInfoScreen.h"
+#include "collection/marbleCheckListData.h"
 #include "games/GobbleSession.h"
 #include "games/MarbleMovement.h"
 #include "games/PlateHolder.h"
@@ -87,6 +89,7 @@ void MyPlateLearning::visitFields(platform::FieldVisitor& v) {
     v("nextButton", nextButton);
     v("homeButton", homeButton);
     v("infoButton", infoButton);
+    v("foodMarbleInfoScreen", foodMarbleInfoScreen);
     v("marbles", marbles);
     v("Drager", Drager);
     v("Masking", Masking);
@@ -315,8 +318,10 @@ void MyPlateLearning::OnMarbleDropped(MarbleMovement& marble, MarbleType type) {
         if (!isBalancedMeal)
             for (std::size_t k = 0; k < kEncourageAt.size(); ++k)
                 if (marblesEatenCount == kEncourageAt[k])
-                    if (const StoryWiseSoundData* story = StoryEffectsContext::storySounds(StoryEffectsContext::storyNO()))
-                        if (k < story->encourageMyPlate.size()) PlayMarbleVO(story->encourageMyPlate[k], kEncourageDelayMs);
+                    if (const StoryWiseSoundData* story =
+                            StoryEffectsContext::storySounds(StoryEffectsContext::storyNO()))
+                        if (k < story->encourageMyPlate.size())
+                            PlayMarbleVO(story->encourageMyPlate[k], kEncourageDelayMs);
         ClickDetected(false);
         return;
     }
@@ -389,7 +394,29 @@ void MyPlateLearning::OnHomeButton() {
 }
 
 void MyPlateLearning::OnMarbleInfoButton() {
-    platform::Log::Info("MyPlateLearning: the marble checklist has no screen to show it");
+    UI::FoodMarbleInfo::marbleCheckListData list;
+    const auto add = [&list](const platform::Sprite* sprite, bool checked, const platform::AudioClip* clip) {
+        list.sprites.push_back(sprite);
+        list.isChecked.push_back(checked);
+        list.clips.push_back(clip);
+    };
+    // The placed marbles first, with the food picture each shows (on its foodIcon; the
+    // marble's own image is the plain coloured marble), then the rest of the page's.
+    for (const auto& placed : marblesAll) {
+        const MarbleMovement* marble = placed.get();
+        if (!marble) continue;
+        const platform::Image* shown = marble->foodIcon.get();
+        add(shown && shown->sprite() ? shown->sprite() : marble->marbleAsset.sprite, true, marble->marbleAsset.clip);
+    }
+    if (data)
+        for (const MarbleAsset& asset : data->marbleAssets)
+            if (std::find(list.sprites.begin(), list.sprites.end(), asset.sprite) == list.sprites.end())
+                add(asset.sprite, false, asset.clip);
+    platform::Log::Info("MyPlateLearning: check list of " + std::to_string(list.sprites.size()) + " marble(s)");
+    if (UI::FoodMarbleInfo::FoodMarbleInfoScreen* screen = foodMarbleInfoScreen.get())
+        screen->ShowCheckList(list);
+    else
+        platform::Log::Warning("MyPlateLearning: no food marble info screen for the check list");
 }
 
 // ---- the hippo ---------------------------------------------------------------------------

@@ -9,7 +9,8 @@
 // (their marble pictures) and speaks encouragements after the 3rd, 9th and 13th placement;
 // balanced-meal mode (isBalancedMeal, once per story after the fourth plate game) deals
 // the page's 16 marbles as bare food icons, praises every placement and answers a wrong
-// drop that moved the marble farther than minDis.
+// drop that moved the marble farther than minDis. The info button shows the page's
+// marbles on the food marble info screen as a checklist, the placed ones checked.
 //
 // The hippo of the current story stands beside the plate, frozen except while it speaks
 // (HippoSpeaking: its playback speed is the speaking flag); its eyes follow the finger
@@ -46,6 +47,10 @@ class SkeletonGraphic;
 class Transform;
 }  // namespace platform
 
+namespace Nomvale::UI::FoodMarbleInfo {
+class FoodMarbleInfoScreen;
+}
+
 namespace Nomvale::UI::Story {
 class PulsingEffect;
 }
@@ -73,6 +78,7 @@ public:
     platform::Ref<platform::Button> nextButton;
     platform::Ref<platform::Button> homeButton;
     platform::Ref<platform::Button> infoButton;
+    platform::Ref<UI::FoodMarbleInfo::FoodMarbleInfoScreen> foodMarbleInfoScreen;
     std::vector<platform::Ref<MarbleMovement>> marbles;
     std::vector<platform::Ref<MarbleMovement>> marblesMoved;
     std::vector<platform::Ref<MarbleMovement>> marblesAll;

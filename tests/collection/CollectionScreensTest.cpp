@@ -317,6 +317,7 @@ TEST_F(CollectionScreensTest, ChecklistShowsThePlateUnderItsFixedTitle) {
     Info().ShowCheckList(list);
     EXPECT_TRUE(Info().isGameOn);
     EXPECT_EQ(Info().titleTxt1->text(), "Food Products");
+    EXPECT_FALSE(Info().nextButton->gameObject().activeSelf());
     const std::vector<MarbleInfoCard*> cards = Shown();
     ASSERT_EQ(cards.size(), 3u);
     seconds(0.5f);
