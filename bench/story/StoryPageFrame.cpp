@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
     SDL_GetRendererInfo(graphics->drawer().painter().renderer(), &info);
     std::printf(
         "story page renderer=%s frames=%d frame_ms=%.2f median_ms=%.2f drawn=%ld in_part=%ld skipped=%ld "
-        "changed_share=%.2f peak_rss_mib=%.1f\n",
+        "changed_share=%.2f textures_mib=%.1f peak_rss_mib=%.1f\n",
         info.name, frames, total / frames, sorted[sorted.size() / 2], graphics->framesDrawn() - drawn0,
         graphics->framesDrawnInPart() - part0, graphics->framesSkipped() - skipped0, changed / frames,
-        double(u.ru_maxrss) / 1024.0);
+        double(graphics->drawer().painter().textureBytes()) / (1 << 20), double(u.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -46,6 +46,13 @@ public:
                                      static_cast<Uint8>(outChannels_), outputRate)) {}
 
     bool ok() const { return stream_ != nullptr; }
+    // Room for the converted samples of that many source frames (and the resampler's
+    // tail), so that long clips are not copied as they grow.
+    void expect(long long frames) {
+        if (frames <= 0) return;
+        const long long out = (frames + kTailFrames) * outputRate_ / rate_ + 1;
+        out_.reserve(static_cast<std::size_t>(out) * static_cast<std::size_t>(outChannels_));
+    }
     int outChannels() const { return outChannels_; }
 
     bool put(const void* data, std::size_t bytes) {
@@ -103,7 +110,9 @@ DecodedClip finished(Converter& conv, int outputRate) {
     c.channels = conv.outChannels();
     c.sampleRate = outputRate;
     c.samples = std::move(conv.samples());
-    c.samples.shrink_to_fit();
+    // Room left past the end (the resampler's tail) is kept when small: giving it back
+    // would copy the whole clip.
+    if (c.samples.capacity() - c.samples.size() > std::size_t{1} << 16) c.samples.shrink_to_fit();
     return c;
 }
 
@@ -115,6 +124,7 @@ DecodedClip decodeWav(const std::filesystem::path& file, int outputRate) {
     const WavPtr buffer(raw);
     if (wav.channels < 1 || wav.freq <= 0) return failed(file, "no channels or no sample rate");
     Converter conv(wav.format, wav.channels, wav.freq, outputRate);
+    if (conv.ok()) conv.expect(static_cast<long long>(length) / (SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels));
     if (!conv.ok() || !conv.put(buffer.get(), length) || !conv.finish()) return failed(file, SDL_GetError());
     return finished(conv, outputRate);
 }
@@ -148,6 +158,7 @@ DecodedClip decodeOgg(const std::filesystem::path& file, int outputRate) {
     const long rate = info->rate;
     Converter conv(AUDIO_S16SYS, channels, static_cast<int>(rate), outputRate);
     if (!conv.ok()) return failed(file, SDL_GetError());
+    conv.expect(ov_pcm_total(&f.vf, -1));
 
     constexpr int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     std::array<char, 16384> chunk{};

@@ -169,7 +169,10 @@ bool GraphicsSystem::drawFrame(bool whole) {
     // The first frame presented, and captures, wait for the pictures they show (a second
     // look may ask for more: a finer texture, a mask's silhouette).
     Painter& painter = drawer_->painter();
-    for (int round = 0; round < 4 && (whole || (window_ && !presentedOnce_)) && painter.picturesPending(); ++round) {
+    // Pictures released while unused and shown again are waited for too.
+    for (int round = 0; round < 4 && (whole || (window_ && !presentedOnce_) || painter.reloadingPictures()) &&
+                        painter.picturesPending();
+         ++round) {
         painter.finishPictures();
         changed = drawer_->describe(engine_.scene(), w, h);
     }
@@ -196,11 +199,9 @@ bool GraphicsSystem::drawFrame(bool whole) {
 void GraphicsSystem::checkKeptPixels() {
     // The first frames are drawn whole; each one presented is read back before and after
     // its present: the same pixels after every one of them, and the window keeps them.
-    if (pixelChecks_ >= kPixelChecks || canvas_ || presentedPixels_.empty()) return;
-    const PixelImage now = readPixels();
-    const bool kept = now.width() == presentedPixels_.width() && now.height() == presentedPixels_.height() &&
-                      now.differingShare(presentedPixels_, 0) == 0;
-    presentedPixels_ = {};
+    if (pixelChecks_ >= kPixelChecks || canvas_ || !presentedHash_) return;
+    const bool kept = screenHash() == presentedHash_;
+    presentedHash_ = 0;
     if (kept && ++pixelChecks_ == kPixelChecks) {
         keepsPixels_ = true;
         Log::Info("the window keeps its pixels between presents: changed frames are drawn in part");
@@ -213,7 +214,7 @@ void GraphicsSystem::checkKeptPixels() {
 
 void GraphicsSystem::present() {
     SDL_Renderer* r = window_->sdlRenderer();
-    if (pixelChecks_ < kPixelChecks && !canvas_) presentedPixels_ = readPixels();
+    if (pixelChecks_ < kPixelChecks && !canvas_) presentedHash_ = screenHash();
     if (canvas_ && canvas_->texture) {
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);
@@ -266,6 +267,20 @@ PixelImage GraphicsSystem::capture() {
     drawFrame(true);
     unpresentedRegions_.assign(1, DeviceRect{0, 0, width(), height()});
     return readPixels();
+}
+
+std::uint64_t GraphicsSystem::screenHash() {
+    // Read in strips: a small buffer, whatever the screen's size.
+    const int w = width(), h = height(), rows = 32;
+    std::vector<std::uint8_t> strip(std::size_t(w) * rows * 4);
+    SDL_Renderer* r = drawer_->painter().renderer();
+    std::uint64_t hash = std::uint64_t(w) << 32 | std::uint32_t(h);
+    for (int y = 0; y < h; y += rows) {
+        const SDL_Rect part{0, y, w, std::min(rows, h - y)};
+        if (SDL_RenderReadPixels(r, &part, SDL_PIXELFORMAT_RGBA32, strip.data(), w * 4) != 0) return 0;
+        hash = hashBytes(hash, strip.data(), std::size_t(w) * std::size_t(part.h) * 4);
+    }
+    return hash | 1;  // never 0: no hash
 }
 
 PixelImage GraphicsSystem::readPixels() {

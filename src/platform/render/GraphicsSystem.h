@@ -96,6 +96,7 @@ private:
     SDL_Texture* screenTarget();
     void present();
     void checkKeptPixels();
+    std::uint64_t screenHash();
     void pace();
 
     Engine& engine_;
@@ -106,9 +107,9 @@ private:
     long framesDrawn_ = 0, framesSkipped_ = 0, framesInPart_ = 0;
     bool keepsPixels_ = true;  // the renderer's output keeps its pixels between presents
     static constexpr int kPixelChecks = 2;
-    int pixelChecks_ = kPixelChecks;  // presents found to keep the pixels so far
-    PixelImage presentedPixels_;      // the frame being checked
-    bool unpresented_ = false;        // drawn but not presented yet
+    int pixelChecks_ = kPixelChecks;   // presents found to keep the pixels so far
+    std::uint64_t presentedHash_ = 0;  // of the frame being checked (0: none)
+    bool unpresented_ = false;         // drawn but not presented yet
     std::vector<DeviceRect> unpresentedRegions_;
     std::vector<SDL_Rect> presentRects_;
     bool presentedOnce_ = false;

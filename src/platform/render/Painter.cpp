@@ -59,12 +59,23 @@ struct SpriteTextures {
     Scaled scaled[kScaledCopies];
     int askedW = 0, askedH = 0, askedFrames = 0;
     long uses = 0;
+    long lastAsked = 0;     // the painter's frame it was last asked for in
+    bool released = false;  // its textures were released unused
     ~SpriteTextures() {
         if (owner.expired()) return;
         if (normal.texture) SDL_DestroyTexture(normal.texture);
         if (silhouette.texture) SDL_DestroyTexture(silhouette.texture);
         for (Scaled& c : scaled)
             if (c.texture) SDL_DestroyTexture(c.texture);
+    }
+    void release() {
+        for (Variant* v : {&normal, &silhouette}) {
+            if (v->texture) SDL_DestroyTexture(v->texture);
+            v->texture = nullptr;
+            v->level = 0;
+        }
+        dropScaled();
+        released = true;
     }
     void dropScaled() {
         for (Scaled& c : scaled) {
@@ -156,9 +167,14 @@ private:
     std::uint64_t h_;
 };
 
+std::uint64_t hashBytes(std::uint64_t seed, const void* data, std::size_t size) {
+    return Painter::Hasher(seed).bytes(data, size).value();
+}
+
 struct Painter::Layer {
     TexturePtr texture;
     int width = 0, height = 0;
+    long lastUsed = 0;
 };
 
 struct Painter::Scratch {
@@ -187,6 +203,9 @@ Painter::~Painter() {
 void Painter::beginFrame(int width, int height) {
     width_ = width;
     height_ = height;
+    ++frame_;
+    reloading_ = 0;
+    if (frame_ % 32 == 0) releaseUnused();
     absorbPictures(false);
     beginPass();
 }
@@ -293,6 +312,7 @@ struct Painter::Pictures {
     };
     PictureLoader loader;
     std::unordered_map<std::uint64_t, Request> requests;
+    std::vector<std::weak_ptr<SpriteTextures>> live;  // every sprite with textures of this painter
 };
 
 SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float scale, bool* opaque) {
@@ -301,7 +321,9 @@ SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float sca
         data = std::make_shared<SpriteTextures>();
         data->owner = life_;
         sprite.drawData = data;
+        pictures_->live.push_back(data);
     }
+    data->lastAsked = frame_;
     SpriteTextures::Variant& v = silhouette ? data->silhouette : data->normal;
     if (v.failed) return nullptr;
     auto request = [&](int level) {
@@ -318,7 +340,42 @@ SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float sca
     }
     if (v.pendingLevel < 0) request(levelFor(sprite, scale));
     ++missing_;
+    if (data->released) ++reloading_;
     return nullptr;
+}
+
+std::size_t Painter::textureBytes() const {
+    auto bytes = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return std::size_t(w) * std::size_t(h) * 4;
+    };
+    std::size_t total = 0;
+    for (const auto& w : pictures_->live)
+        if (const std::shared_ptr<SpriteTextures> data = w.lock()) {
+            total += bytes(data->normal.texture) + bytes(data->silhouette.texture);
+            for (const auto& c : data->scaled) total += bytes(c.texture);
+        }
+    for (const auto& l : layers_) total += bytes(l->texture.get());
+    return total;
+}
+
+void Painter::releaseUnused() {
+    // Pictures of screens and pages no longer shown give their memory back (a few
+    // seconds after they were last drawn), and so do layers of masks no longer drawn.
+    auto& live = pictures_->live;
+    std::erase_if(live, [&](const std::weak_ptr<SpriteTextures>& w) {
+        const std::shared_ptr<SpriteTextures> data = w.lock();
+        if (!data) return true;
+        if (frame_ - data->lastAsked >= kReleaseFrames && (data->normal.texture || data->silhouette.texture))
+            data->release();
+        return false;
+    });
+    for (auto& l : layers_)
+        if (l->texture && frame_ - l->lastUsed >= kReleaseFrames) {
+            l->texture.reset();
+            l->width = l->height = 0;
+        }
 }
 
 void Painter::absorbPictures(bool all) {
@@ -690,6 +747,7 @@ void Painter::applyClip() {
 SDL_Texture* Painter::layer(int index, int width, int height) {
     while (int(layers_.size()) <= index) layers_.push_back(std::make_unique<Layer>());
     Layer& l = *layers_[std::size_t(index)];
+    l.lastUsed = frame_;
     if (!l.texture || l.width < width || l.height < height) {
         // Grown in steps of 64 pixels, never shrunk: a few sizes over a run.
         auto step = [](int v) { return (v + 63) / 64 * 64; };

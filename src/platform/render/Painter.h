@@ -61,6 +61,8 @@ struct DeviceRect {
 DeviceRect meet(DeviceRect a, DeviceRect b);
 // The smallest rectangle holding both (the other when one is empty).
 DeviceRect unite(DeviceRect a, DeviceRect b);
+// A 64-bit hash of bytes, continuing from `seed` (differs between builds: not for files).
+std::uint64_t hashBytes(std::uint64_t seed, const void* data, std::size_t size);
 // One device draw as recorded: a hash of its parameters and of the state it is drawn
 // in (target, clip, blending, picture uploads), the screen pixels it may touch, and
 // those it paints opaquely (empty for none).
@@ -114,6 +116,13 @@ public:
     void setScreenTarget(SDL_Texture* target) { screenTarget_ = target; }
     // Whether pictures asked for are still being decoded or wait for their texture.
     bool picturesPending() const;
+    // Whether this frame misses pictures it showed before (released while unused): they
+    // are worth waiting for rather than showing the frame without them.
+    bool reloadingPictures() const { return reloading_ > 0; }
+    // Bytes of the pictures' textures and the layers held now (not the text atlas).
+    std::size_t textureBytes() const;
+    // Frames after which pictures and layers not drawn are released.
+    static constexpr long kReleaseFrames = 180;
     // Waits for every picture asked for and makes its texture.
     void finishPictures();
     int width() const { return width_; }
@@ -174,6 +183,7 @@ private:
     struct Layer;
     struct Pictures;
     class Hasher;
+    friend std::uint64_t hashBytes(std::uint64_t, const void*, std::size_t);
     // The sprite's texture, or nullptr while it loads (or when it cannot be read); `scale`
     // is screen pixels per picture pixel as drawn now.
     SDL_Texture* textureOf(const Sprite& sprite, bool silhouette, float scale, bool* opaque = nullptr);
@@ -183,6 +193,7 @@ private:
     Hasher stateHash(int kind) const;
     void setTarget(SDL_Texture* target);
     void absorbPictures(bool all);
+    void releaseUnused();
     // The copy of the sprite pre-scaled to that size, if there is one; `make`: counts the
     // frames it is drawn at that size and makes the copy once the size holds (drawn from
     // the next frame on).
@@ -221,7 +232,9 @@ private:
     bool software_ = false;
     bool fastScaling_ = false;
     int drawCalls_ = 0;
-    int missing_ = 0;      // pictures skipped so far because they were still loading
+    int missing_ = 0;    // pictures skipped so far because they were still loading
+    int reloading_ = 0;  // of them this frame, pictures released before
+    long frame_ = 0;
     bool dryRun_ = false;  // only asking for pictures: nothing reaches the renderer
     std::vector<std::unique_ptr<Layer>> layers_;
     // Scratch buffers, kept between frames.
