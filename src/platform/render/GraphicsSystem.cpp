@@ -197,8 +197,8 @@ bool GraphicsSystem::drawFrame(bool whole) {
 }
 
 void GraphicsSystem::checkKeptPixels() {
-    // The first frames are drawn whole; each one presented is read back before and after
-    // its present: the same pixels after every one of them, and the window keeps them.
+    // The first frames are drawn whole; the second and third are read back before and
+    // after their present: the same pixels after both, and the window keeps them.
     if (pixelChecks_ >= kPixelChecks || canvas_ || !presentedHash_) return;
     const bool kept = screenHash() == presentedHash_;
     presentedHash_ = 0;
@@ -214,7 +214,8 @@ void GraphicsSystem::checkKeptPixels() {
 
 void GraphicsSystem::present() {
     SDL_Renderer* r = window_->sdlRenderer();
-    if (pixelChecks_ < kPixelChecks && !canvas_) presentedHash_ = screenHash();
+    // (Not the first frame: it shows as soon as it can.)
+    if (presentedOnce_ && pixelChecks_ < kPixelChecks && !canvas_) presentedHash_ = screenHash();
     if (canvas_ && canvas_->texture) {
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);

@@ -460,6 +460,7 @@ SDL_Texture* Painter::prescaled(const Sprite& sprite, SDL_Texture* tex, int w, i
     if (!scaled) return nullptr;
     *slot = {scaled, w, h, ++data->uses};
     ++uploads_;
+    ++scaledCopies_;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, scaled);
     SDL_RenderSetClipRect(renderer_, nullptr);

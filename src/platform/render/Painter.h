@@ -119,6 +119,8 @@ public:
     // Whether this frame misses pictures it showed before (released while unused): they
     // are worth waiting for rather than showing the frame without them.
     bool reloadingPictures() const { return reloading_ > 0; }
+    // Pre-scaled copies made so far (software renderer).
+    long scaledCopiesMade() const { return scaledCopies_; }
     // Bytes of the pictures' textures and the layers held now (not the text atlas).
     std::size_t textureBytes() const;
     // Frames after which pictures and layers not drawn are released.
@@ -235,6 +237,7 @@ private:
     int missing_ = 0;    // pictures skipped so far because they were still loading
     int reloading_ = 0;  // of them this frame, pictures released before
     long frame_ = 0;
+    long scaledCopies_ = 0;
     bool dryRun_ = false;  // only asking for pictures: nothing reaches the renderer
     std::vector<std::unique_ptr<Layer>> layers_;
     // Scratch buffers, kept between frames.

@@ -1,6 +1,8 @@
 // Pictures load in the background: a frame drawn before a picture has loaded leaves it
 // out (and whatever it masks), a capture waits for every picture, and a picture first
-// drawn small is decoded again, finer, once it is drawn large.
+// drawn small is decoded again, finer, once it is drawn large. The software renderer keeps
+// the copies it scales a picture to while the picture breathes; pictures not drawn for a
+// while give their memory back and are complete again the frame they are shown.
 
 #include <SDL.h>
 
@@ -89,6 +91,34 @@ TEST_F(PictureLoadingTest, APictureFirstDrawnSmallIsDecodedAgainWhenDrawnLarge) 
     imageAt(canvas(), "Plate", {160, 120}, {230, 230}, {1, 1, 1, 1}, plate);
     const PixelImage direct = shot();
     EXPECT_EQ(grown.differingShare(direct, 0), 0.0) << "drawn large, it looks as if it had never been small";
+}
+
+TEST_F(PictureLoadingTest, ABreathingPictureKeepsItsScaledCopies) {
+    ASSERT_TRUE(painter().software());
+    Image& image = imageAt(*ui, "Square", {160, 120}, {100, 100}, {1, 1, 1, 1}, "test/square.png");
+    shot();
+    const long before = painter().scaledCopiesMade();
+    for (int breath = 0; breath < 3; ++breath)
+        for (float size : {101.0f, 102.0f}) {
+            image.gameObject().rectTransform()->setSizeDelta({size, size});
+            for (int frame = 0; frame < 5; ++frame) frameNow();
+        }
+    EXPECT_EQ(painter().scaledCopiesMade() - before, 2) << "one copy per size, made once";
+}
+
+TEST_F(PictureLoadingTest, PicturesNotDrawnForAWhileAreReleasedAndCompleteWhenShownAgain) {
+    graphics->setDrawEveryFrame(true);
+    Image& image = imageAt(*ui, "Square", {80, 120}, {100, 100}, {1, 0, 0, 1}, "test/square.png");
+    shot();
+    const std::size_t shown = painter().textureBytes();
+    ASSERT_GT(shown, 0u);
+    image.gameObject().setActive(false);
+    for (long frame = 0; frame < Painter::kReleaseFrames + 64; ++frame) engine->step();
+    EXPECT_LT(painter().textureBytes(), shown);
+
+    image.gameObject().setActive(true);
+    engine->step();
+    expectAt(graphics->readPixels(), 80, 120, kRed, "the first frame it is shown again");
 }
 
 }  // namespace
