@@ -251,6 +251,12 @@ void GraphicsSystem::render(Engine&) {
         if (!window_->minimized()) {
             if (window_->takeContentLost()) {
                 drawer_->forgetLastFrame();
+                // A new size or mode may come with other buffers: they are checked again.
+                if (!canvas_ && !drawer_->painter().software()) {
+                    keepsPixels_ = false;
+                    pixelChecks_ = 0;
+                    presentedHash_ = 0;
+                }
                 unpresented_ = true;
                 unpresentedRegions_.assign(1, DeviceRect{0, 0, width(), height()});
             }

@@ -536,8 +536,9 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         const SDL_Rect src{int(std::round(sx)), int(std::round(sy)), int(std::round(sw)), int(std::round(sh))};
         const Vec2 centre = (tl + br) * 0.5f;
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        // An opaque picture drawn opaque replaces what is below: no blending.
-        const bool solid = opaque && sc.a == 255;
+        // An opaque picture drawn opaque replaces what is below: no blending (but for a
+        // rotated one on the software renderer, which masks its corners then).
+        const bool solid = opaque && sc.a == 255 && (axisAligned || !software_);
         const bool prescalable = axisAligned && flip == SDL_FLIP_NONE && software_ && ink_ == Ink::Normal &&
                                  src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
         const int pw = int(std::lround(w)), ph = int(std::lround(h));
