@@ -31,6 +31,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/render/GraphicsSystem.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/SceneLoader.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
+    engine->system<platform::GraphicsSystem>()->setFrameRateCap(0);  // paced here, at --fps
 
     const std::chrono::nanoseconds period(1'000'000'000LL / fps);
     auto deadline = SteadyClock::now();
