@@ -25,6 +25,7 @@
 #include "platform/automation/AutomationDriver.h"
 #include "platform/localization/Localization.h"
 #include "platform/web/UrlOpener.h"
+#include "settings/GrownUpSettings.h"
 #include "settings/SettingsComponents.h"
 #include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"
@@ -148,6 +149,29 @@ void AddCollectionState(nlohmann::json& state) {
 }
 
 }  // namespace
+
+void DeclareGameSettings(platform::Engine& engine) {
+    using Kind = platform::SettingDeclaration::Kind;
+    constexpr float kYears = 9999;
+    static const std::string kLocaleKey = platform::LocalizationOptions{}.settingsKey;
+    static const platform::SettingDeclaration kSettings[] = {
+        {.key = SoundManager::kSoundKey, .fallback = 1.0f},
+        {.key = SoundManager::kVocalKey, .fallback = 1.0f},
+        {.key = kLocaleKey, .kind = Kind::Text, .maxLength = 64},
+        {.key = GrownUpSettings::kEarliestBirthYearKey,
+         .maximum = kYears,
+         .whole = true,
+         .fallback = float(GrownUpSettings::kDefaultEarliestBirthYear)},
+        {.key = GrownUpSettings::kAdultAgeKey,
+         .maximum = kYears,
+         .whole = true,
+         .fallback = float(GrownUpSettings::kDefaultAdultAge)},
+        {.key = GrownUpSettings::kPrivacyPolicyUrlKey, .kind = Kind::Text},
+        {.key = GrownUpSettings::kContactUrlKey, .kind = Kind::Text},
+        {.key = GrownUpSettings::kMoreAppsUrlKey, .kind = Kind::Text},
+    };
+    engine.settings().declare(kSettings);
+}
 
 void RegisterGameComponents() {
     UI::RegisterShellComponents();

@@ -16,6 +16,10 @@ class Engine;
 
 namespace Nomvale {
 
+// Declares every setting the game keeps (sound, narration, language, the grown-up pages'
+// values) to the engine's settings store, before anything reads them: other keys in the
+// settings file are dropped, bad values fall back to their defaults.
+void DeclareGameSettings(platform::Engine& engine);
 // Registers every component class of the game's subsystems for scene files (InstallGame
 // does it first; tools that only read scene files call it alone).
 void RegisterGameComponents();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/serialize/DataReader.h"
+
 namespace Nomvale {
 
 SceneCatalogue::SceneCatalogue(const std::filesystem::path& contentRoot) {
@@ -22,7 +24,11 @@ SceneCatalogue::SceneCatalogue(const std::filesystem::path& contentRoot) {
 }
 
 std::optional<std::filesystem::path> SceneCatalogue::resolve(std::string_view argument, std::string& error) const {
-    if (argument.ends_with(".json")) return std::filesystem::path(argument);
+    if (argument.ends_with(".json")) {
+        error = platform::contentPathProblem(argument);
+        if (!error.empty()) return std::nullopt;
+        return std::filesystem::path(argument);
+    }
     for (const Entry& e : entries_)
         if (e.name == argument) return e.file;
     error = "no scene named \"" + std::string(argument) + "\" (named scenes:";

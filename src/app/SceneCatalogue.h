@@ -25,7 +25,8 @@ public:
 
     // Sorted by name.
     const std::vector<Entry>& entries() const { return entries_; }
-    // The file to load for a --scene argument; nullopt with `error` set for an unknown name.
+    // The file to load for a --scene argument (a name, or a FILE.json path relative to the
+    // content folder that stays in it); nullopt with `error` set otherwise.
     std::optional<std::filesystem::path> resolve(std::string_view argument, std::string& error) const;
 
 private:

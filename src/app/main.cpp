@@ -62,6 +62,12 @@ int main(int argc, char** argv) {
     options.dataDir = cl.dataDir;
     options.contentDir = cl.contentDir;
     options.seed = cl.seed;
+    // A named data folder must be usable; the device's own one that cannot be made leaves
+    // the game playing with its settings in memory (the engine logs it).
+    if (std::string why; !cl.dataDir.empty() && !platform::Engine::makeDataFolder(cl.dataDir, why)) {
+        std::cerr << "nomvale: " << why << "\n";
+        return 1;
+    }
     if (cl.fresh) forgetSavedState(platform::Engine::dataFolderFor(options));
 
     std::unique_ptr<platform::Clock> clock;
@@ -70,6 +76,7 @@ int main(int argc, char** argv) {
     else
         clock = std::make_unique<platform::RealClock>();
     platform::Engine engine(options, std::move(clock));
+    Nomvale::DeclareGameSettings(engine);
 
     platform::PlatformConfig config;
     config.headless = cl.headless;
@@ -101,9 +108,12 @@ int main(int argc, char** argv) {
         if (cl.script == "-") {
             ok = driver.run(std::cin, "stdin");
         } else {
-            std::ifstream in(cl.script);
-            if (!in) {
-                std::cerr << "nomvale: cannot open script " << cl.script << "\n";
+            std::error_code ec;
+            std::ifstream in;
+            if (std::filesystem::is_regular_file(cl.script, ec)) in.open(cl.script);
+            if (!in.is_open()) {
+                std::cerr << "nomvale: cannot open script " << cl.script
+                          << (std::filesystem::is_directory(cl.script, ec) ? " (a folder)" : "") << "\n";
                 return 2;
             }
             ok = driver.run(in, cl.script);

@@ -19,6 +19,15 @@ fs::path resolveDataFolder(const EngineOptions& o);
 
 fs::path Engine::dataFolderFor(const EngineOptions& options) { return resolveDataFolder(options); }
 
+bool Engine::makeDataFolder(const fs::path& folder, std::string& why) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec && fs::is_directory(folder, ec)) return true;
+    why = "the data folder " + folder.string() +
+          " cannot be created: " + (ec ? ec.message() : std::string("not a folder"));
+    return false;
+}
+
 namespace {
 
 fs::path resolveDataFolder(const EngineOptions& o) {
@@ -31,7 +40,14 @@ fs::path resolveDataFolder(const EngineOptions& o) {
     return fs::temp_directory_path() / "nomvale";
 }
 
+// The settings file, or none (settings in memory) when asked or when the data folder
+// cannot be made.
 fs::path settingsFile(const EngineOptions& o, const fs::path& folder) {
+    std::string why;
+    if (!Engine::makeDataFolder(folder, why)) {
+        Log::Error(why + "; settings are kept in memory only");
+        return {};
+    }
     return o.volatileSettings ? fs::path{} : folder / "settings.json";
 }
 
@@ -44,7 +60,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<Clock> clock)
       routines_(time_),
       delayed_(time_),
       async_(time_),
-      settings_((fs::create_directories(dataFolder_), settingsFile(options_, dataFolder_))),
+      settings_(settingsFile(options_, dataFolder_)),
       assets_(options_.contentDir.empty() ? AssetStore::defaultContentRoot() : options_.contentDir) {
     if (g_engine) throw std::logic_error("only one engine may exist at a time");
     g_engine = this;

@@ -52,6 +52,9 @@ public:
     static Engine* currentOrNull();
     // The data folder a run with these options writes to.
     static std::filesystem::path dataFolderFor(const EngineOptions& options);
+    // Creates `folder` (and its parents) when missing; false, with the reason in `why`, when
+    // it cannot be made or is not a folder. The engine keeps its settings in memory then.
+    static bool makeDataFolder(const std::filesystem::path& folder, std::string& why);
 
     const EngineOptions& options() const { return options_; }
     bool headless() const { return options_.headless; }

@@ -40,10 +40,9 @@ TEST_F(SceneCatalogueTest, NamesTheScenesOfTheTwoFoldersAndResolvesArguments) {
         const char* argument;
         const char* file;  // nullptr: an error
     };
-    for (const Case& c :
-         {Case{"swipe", "scenes/demos/swipe.json"}, Case{"game", "scenes/game.json"},
-          Case{"scenes/stories/Story1.json", "scenes/stories/Story1.json"},
-          Case{"/elsewhere/x.json", "/elsewhere/x.json"}, Case{"Story1", nullptr}, Case{"list2", nullptr}}) {
+    for (const Case& c : {Case{"swipe", "scenes/demos/swipe.json"}, Case{"game", "scenes/game.json"},
+                          Case{"scenes/stories/Story1.json", "scenes/stories/Story1.json"}, Case{"Story1", nullptr},
+                          Case{"list2", nullptr}}) {
         std::string error;
         const auto file = catalogue.resolve(c.argument, error);
         if (c.file) {
@@ -54,6 +53,12 @@ TEST_F(SceneCatalogueTest, NamesTheScenesOfTheTwoFoldersAndResolvesArguments) {
             EXPECT_NE(error.find("no scene named \"" + std::string(c.argument) + "\""), std::string::npos) << error;
             EXPECT_NE(error.find("game swipe"), std::string::npos) << error;
         }
+    }
+    // A scene file is a content path: it stays in the content folder.
+    for (const char* outside : {"/elsewhere/x.json", "../x.json", "scenes/../../x.json"}) {
+        std::string error;
+        EXPECT_FALSE(catalogue.resolve(outside, error)) << outside;
+        EXPECT_NE(error.find("content folder"), std::string::npos) << error;
     }
 }
 

@@ -104,7 +104,7 @@ private:
 
     void readCatalogue() {
         platform::DataReader reader(ContentLoader::Label(kCatalogueFile), problems_);
-        const std::optional<nlohmann::json> doc = reader.readJson(store_.resolve(kCatalogueFile));
+        const std::optional<nlohmann::json> doc = reader.readContentJson(store_.contentRoot(), kCatalogueFile);
         if (doc && !doc->is_array()) reader.problem("", "expected a list of foods");
         if (!doc || !doc->is_array()) return;
         for (std::size_t i = 0; i < doc->size(); ++i) {

@@ -11,6 +11,8 @@
 #include <SDL_image.h>
 #include <vorbis/vorbisfile.h>
 
+#include "platform/serialize/DataReader.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
@@ -157,8 +159,14 @@ fs::path AssetStore::defaultContentRoot() {
     return NOMVALE_CONTENT_DIR;
 }
 
+bool AssetStore::contentPath(std::string_view path) {
+    lastError_ = contentPathProblem(path);
+    return lastError_.empty();
+}
+
 const Sprite* AssetStore::sprite(std::string_view path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second.get();
+    if (!contentPath(path)) return nullptr;
     const fs::path file = resolve(path);
     auto s = std::make_unique<Sprite>();
     s->name = stemOf(path);
@@ -182,6 +190,7 @@ const Sprite* AssetStore::sprite(std::string_view path) {
 
 const AudioClip* AssetStore::clip(std::string_view path) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second.get();
+    if (!contentPath(path)) return nullptr;
     const fs::path file = resolve(path);
     auto c = std::make_unique<AudioClip>();
     c->name = stemOf(path);
@@ -201,18 +210,19 @@ const AudioClip* AssetStore::clip(std::string_view path) {
 
 const TextAsset* AssetStore::text(std::string_view path) {
     if (auto it = texts_.find(path); it != texts_.end()) return it->second.get();
+    if (!contentPath(path)) return nullptr;
     const fs::path file = resolve(path);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        lastError_ = "missing text file " + file.string();
+    std::string why;
+    std::optional<std::string> bytes = readRegularFile(file, DataReader::kMaxFileBytes, why);
+    if (!bytes) {
+        lastError_ =
+            (why == "missing file" ? "missing text file " : "unreadable text file (" + why + ") ") + file.string();
         return nullptr;
     }
     auto t = std::make_unique<TextAsset>();
     t->name = stemOf(path);
     t->path = std::string(path);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    t->text = ss.str();
+    t->text = std::move(*bytes);
     return texts_.emplace(std::string(path), std::move(t)).first->second.get();
 }
 

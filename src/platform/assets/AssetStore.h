@@ -2,7 +2,8 @@
 // Owns every sprite, audio clip and text asset of the run, loaded by path relative to the
 // content folder. Each path is loaded once; later requests return the same object. The
 // store lives as long as the engine, so asset pointers stay valid for the whole run.
-// A missing or unreadable file gives nullptr and the reason in lastError().
+// A missing or unreadable file gives nullptr and the reason in lastError(), and so does a
+// path that is not a content path (absolute, or leaving the folder with "..").
 
 #include <filesystem>
 #include <map>
@@ -34,6 +35,9 @@ public:
     static std::filesystem::path defaultContentRoot();
 
 private:
+    // True for a content path; else false with the reason in lastError_.
+    bool contentPath(std::string_view path);
+
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;

@@ -43,7 +43,7 @@ std::string trim(std::string_view s) {
 double number(const std::string& s, const char* what) {
     double v = 0;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size())
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
         throw AutomationDriver::CommandError(std::string(what) + " must be a number, not \"" + s + "\"");
     return v;
 }
@@ -149,7 +149,8 @@ void AutomationDriver::registerStepping() {
     addCommand("wait", "wait SECONDS", [this](const Args& a, std::ostream&) {
         expectArgs(a, 1, "wait SECONDS");
         const double s = number(a[0], "SECONDS");
-        if (s < 0) throw CommandError("SECONDS must not be negative");
+        if (s < 0 || s > kMaxWaitSeconds)
+            throw CommandError("SECONDS must be from 0 to " + std::to_string(int(kMaxWaitSeconds)));
         engine_.runFor(s);
     });
     addCommand("frames", "frames N", [this](const Args& a, std::ostream&) {

@@ -31,6 +31,9 @@ class GameObject;
 
 class AutomationDriver {
 public:
+    // The longest `wait` of one command, in seconds of game time (an hour).
+    static constexpr double kMaxWaitSeconds = 3600;
+
     // Device edge, filled by the platform's install functions. Positions in screen pixels.
     struct Hooks {
         std::function<void(Vec2)> pointerDown;

@@ -1,9 +1,13 @@
 #include "platform/serialize/DataReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 using Json = nlohmann::json;
@@ -21,25 +25,27 @@ void DataReader::lineProblem(int line, std::string message) {
     ++count_;
 }
 
-std::optional<std::string> DataReader::readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem("", "missing file");
+std::optional<std::string> DataReader::readText(const std::filesystem::path& path, std::size_t maxBytes) {
+    std::string why;
+    std::optional<std::string> text = readRegularFile(path, maxBytes, why);
+    if (!text) problem("", why);
+    return text;
+}
+
+std::optional<std::string> DataReader::readContentText(const std::filesystem::path& root, std::string_view path,
+                                                       std::size_t maxBytes) {
+    if (const std::string why = contentPathProblem(path); !why.empty()) {
+        problem("", why);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        problem("", "cannot read the file");
-        return std::nullopt;
-    }
-    return text.str();
+    return readText(root / std::filesystem::path(path), maxBytes);
 }
 
 std::optional<Json> DataReader::parseJson(std::string_view text) {
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers out of a double's range ("1e999").
         // "[json.exception.parse_error.101] parse error at line 1, ..." without the tag.
         std::string what = e.what();
         if (const auto close = what.find("] "); what.starts_with("[") && close != std::string::npos)
@@ -49,8 +55,15 @@ std::optional<Json> DataReader::parseJson(std::string_view text) {
     }
 }
 
-std::optional<Json> DataReader::readJson(const std::filesystem::path& path) {
-    const std::optional<std::string> text = readText(path);
+std::optional<Json> DataReader::readJson(const std::filesystem::path& path, std::size_t maxBytes) {
+    const std::optional<std::string> text = readText(path, maxBytes);
+    if (!text) return std::nullopt;
+    return parseJson(*text);
+}
+
+std::optional<Json> DataReader::readContentJson(const std::filesystem::path& root, std::string_view path,
+                                                std::size_t maxBytes) {
+    const std::optional<std::string> text = readContentText(root, path, maxBytes);
     if (!text) return std::nullopt;
     return parseJson(*text);
 }
@@ -204,6 +217,61 @@ const Json* DataReader::required(const Json& object, std::string_view path, std:
     const Json* v = member(object, name);
     if (!v) problem(fieldPath(path, name), "missing");
     return v;
+}
+
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& why) {
+    // Opened without blocking, so that a FIFO in the file's place cannot hang the read, and
+    // checked on the open descriptor, so that what is read is what was checked.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ENOENT ? "missing file" : std::string("cannot read the file: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        why = "too large (" + std::to_string(st.st_size) + " bytes; at most " + std::to_string(maxBytes) + ")";
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() > maxBytes) break;
+            text.resize(std::min(maxBytes + 1, text.size() + 4096));  // the file grew while being read
+        }
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("cannot read the file: ") + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > maxBytes) {
+        why = "too large (more than " + std::to_string(maxBytes) + " bytes)";
+        return std::nullopt;
+    }
+    text.resize(got);
+    return text;
+}
+
+std::string contentPathProblem(std::string_view path) {
+    const std::filesystem::path p(path);
+    if (path.empty()) return "an empty file path";
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
+        return "\"" + std::string(path) + "\" is an absolute path; content paths are relative to the content folder";
+    for (const auto& part : p)
+        if (part == "..") return "\"" + std::string(path) + "\" leaves the content folder (\"..\")";
+    return {};
 }
 
 bool parseHexColor(std::string_view t, Color& out) {

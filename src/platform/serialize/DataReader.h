@@ -50,11 +50,21 @@ public:
     // How many problems this reader has reported.
     std::size_t problemCount() const { return count_; }
 
-    // The bytes of a file; nullopt after "missing file" or "cannot read the file".
-    std::optional<std::string> readText(const std::filesystem::path& path);
-    // A JSON document; nullopt after "not valid JSON: ...".
+    // Data files larger than this are refused unread.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
+    // The bytes of a regular file of at most `maxBytes`; nullopt after "missing file",
+    // "not a regular file" (a FIFO, a device, a folder), "too large" or "cannot read the file".
+    std::optional<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
+    // The same for a content path under the content folder `root`: relative, without "..";
+    // any other path is reported (see contentPathProblem) and not read.
+    std::optional<std::string> readContentText(const std::filesystem::path& root, std::string_view path,
+                                               std::size_t maxBytes = kMaxFileBytes);
+    // A JSON document; nullopt after "not valid JSON: ..." (numbers beyond a double included).
     std::optional<Json> parseJson(std::string_view text);
-    std::optional<Json> readJson(const std::filesystem::path& path);
+    std::optional<Json> readJson(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
+    std::optional<Json> readContentJson(const std::filesystem::path& root, std::string_view path,
+                                        std::size_t maxBytes = kMaxFileBytes);
     // CSV records (see CsvReader); nullopt after the problem, on its line.
     std::optional<std::vector<CsvRecord>> parseCsv(std::string_view text);
 
@@ -101,6 +111,14 @@ private:
     std::vector<FileProblem>& problems_;
     std::size_t count_ = 0;
 };
+
+// The bytes of `path` when it is a regular file of at most `maxBytes` (opened without
+// blocking, so a FIFO cannot hang the caller); else nothing and the reason in `why`.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& why);
+
+// Why `path` is not a content path (a path relative to the content folder that stays in
+// it: not absolute, no ".." part), or "" when it is one.
+std::string contentPathProblem(std::string_view path);
 
 // Parses "#RRGGBB" / "#RRGGBBAA"; false if malformed.
 bool parseHexColor(std::string_view text, Color& out);

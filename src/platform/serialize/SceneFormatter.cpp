@@ -353,7 +353,7 @@ const json* SceneFormatter::cachedFile(const std::string& file) {
     if (const auto it = files_.find(file); it != files_.end()) return &it->second;
     std::vector<FileProblem> ignored;
     DataReader reader(file, ignored);
-    std::optional<json> doc = reader.readJson(assets_.resolve(file));
+    std::optional<json> doc = reader.readContentJson(assets_.contentRoot(), file);
     if (!doc) return nullptr;
     return &files_.emplace(file, std::move(*doc)).first->second;
 }
@@ -362,7 +362,7 @@ const json* SceneFormatter::templateFile(const std::string& file, DataReader& fr
     const json* doc = cachedFile(file);
     if (!doc) {
         DataReader reader(file, problems_);  // the file's own problem, read again to report it
-        reader.readJson(assets_.resolve(file));
+        reader.readContentJson(assets_.contentRoot(), file);
         if (!problems_.empty())
             problems_.back().message += " (the template of " + from.file() + ": " + from.object() + ")";
         return nullptr;

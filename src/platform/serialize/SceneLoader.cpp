@@ -14,6 +14,7 @@ SceneLoader::SceneLoader(Scene& scene, AssetStore& assets, const ComponentRegist
 
 bool SceneLoader::load(const fs::path& file) {
     DataReader reader(file.string(), problems_);
+    // The file named by the caller may be anywhere; the paths inside it are content paths.
     const std::optional<json> doc = reader.readJson(assets_.resolve(file.string()));
     return doc && loadDocument(*doc, file.string());
 }
@@ -41,7 +42,7 @@ GameObject* SceneLoader::include(const json& file, GameObject& parent, DataReade
     }
     const std::string path = file.get<std::string>();
     DataReader reader(path, problems_);
-    const std::optional<json> sub = reader.readJson(assets_.resolve(path));
+    const std::optional<json> sub = reader.readContentJson(assets_.contentRoot(), path);
     if (!sub) {
         problems_.back().message += " (included from " + from.file() + ")";
         return nullptr;
@@ -86,7 +87,7 @@ GameObject* SceneLoader::buildObject(const json& node, GameObject& parent, GameO
 const json* SceneLoader::templateFile(const std::string& file, DataReader& from) {
     if (const auto it = templateFiles_.find(file); it != templateFiles_.end()) return &it->second;
     DataReader reader(file, problems_);
-    std::optional<json> doc = reader.readJson(assets_.resolve(file));
+    std::optional<json> doc = reader.readContentJson(assets_.contentRoot(), file);
     if (!doc) {
         problems_.back().message += " (the template of " + from.file() + ": " + from.object() + ")";
         return nullptr;

@@ -1,7 +1,10 @@
 #include "platform/storage/SettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
@@ -55,10 +58,11 @@ bool writeFileAtomically(const fs::path& file, std::string_view bytes, std::stri
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { load(); }
 
 void SettingsStore::load() {
-    if (file_.empty() || !fs::exists(file_)) return;
+    std::error_code ec;
+    if (file_.empty() || !fs::exists(fs::symlink_status(file_, ec))) return;
     std::vector<FileProblem> problems;
     DataReader reader(file_.string(), problems);
-    const std::optional<nlohmann::json> j = reader.readJson(file_);
+    const std::optional<nlohmann::json> j = reader.readJson(file_, kMaxFileBytes);
     if (j && !j->is_object()) reader.problem("", "expected an object");
     if (!problems.empty()) {
         Log::Warning("Settings file " + file_.string() + " is unreadable (" + problems.front().message +
@@ -66,14 +70,59 @@ void SettingsStore::load() {
         return;
     }
     for (const auto& [key, value] : j->items()) {
-        if (value.is_number())
-            floats_[key] = value.get<float>();
+        // A float holds what the game stores; a number beyond one is out of every range.
+        if (value.is_number() && std::isfinite(value.get<double>()) &&
+            std::fabs(value.get<double>()) <= std::numeric_limits<float>::max())
+            floats_[key] = static_cast<float>(value.get<double>());
         else if (value.is_string())
             strings_[key] = value.get<std::string>();
-        else
+        else {
             reader.problem(key, "expected a number or a string; left out");
+            rejected_.insert(key);
+        }
     }
     for (const FileProblem& p : problems) Log::Warning("Settings: " + p.toString());
+}
+
+void SettingsStore::declare(std::span<const SettingDeclaration> settings) {
+    declared_.assign(settings.begin(), settings.end());
+    auto isDeclared = [&](std::string_view key) {
+        return std::ranges::any_of(declared_, [&](const SettingDeclaration& d) { return d.key == key; });
+    };
+    std::vector<std::string> unknown;
+    for (const auto& [key, value] : floats_)
+        if (!isDeclared(key)) unknown.push_back(key);
+    for (const auto& [key, value] : strings_)
+        if (!isDeclared(key)) unknown.push_back(key);
+    for (const std::string& key : unknown) {
+        floats_.erase(key);
+        strings_.erase(key);
+    }
+    if (!unknown.empty())
+        Log::Warning("Settings: " + std::to_string(unknown.size()) + " unknown key(s) dropped, the first \"" +
+                     unknown.front().substr(0, 64) + "\"");
+    for (const SettingDeclaration& d : declared_) check(d);
+    rejected_.clear();
+}
+
+void SettingsStore::check(const SettingDeclaration& d) {
+    const std::string key(d.key);
+    if (!HasKey(key) && !rejected_.contains(key)) return;
+    bool good = false;
+    if (d.kind == SettingDeclaration::Kind::Number) {
+        const auto it = floats_.find(key);
+        good = it != floats_.end() && it->second >= d.minimum && it->second <= d.maximum &&
+               (!d.whole || it->second == std::floor(it->second));
+    } else {
+        const auto it = strings_.find(key);
+        good = it != strings_.end() && it->second.size() <= d.maxLength;
+    }
+    if (good) return;
+    floats_.erase(key);
+    strings_.erase(key);
+    if (d.kind == SettingDeclaration::Kind::Number && d.fallback) floats_[key] = *d.fallback;
+    Log::Warning("Settings: \"" + key + "\" held a value it cannot take; " +
+                 (HasKey(key) ? "using " + std::to_string(*d.fallback) : std::string("using the default")));
 }
 
 bool SettingsStore::save() const {

@@ -32,7 +32,7 @@ private:
     template <class Record>
     bool read(std::string_view file, Record& record) {
         platform::DataReader reader(ContentLoader::Label(file), problems_);
-        const std::optional<Json> doc = reader.readJson(store_.resolve(file));
+        const std::optional<Json> doc = reader.readContentJson(store_.contentRoot(), file);
         if (!doc) return false;
         if (!doc->is_object()) {
             reader.problem("", "expected an object");
