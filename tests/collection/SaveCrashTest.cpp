@@ -1,6 +1,6 @@
 // Saving survives being killed at any moment: a child process saves collections of growing
 // size through the game's save call, one after another, and is killed (SIGKILL) after a
-// random delay, hundreds of times. After each kill the save file must read as the last
+// random delay, at least 500 times. After each kill the save file must read as the last
 // collection whose save completed or the one being saved: never missing, empty or corrupt,
 // and never moved aside as unreadable.
 
@@ -38,14 +38,16 @@ SaveData collectionOf(long index) {
     return SaveData{list};
 }
 
-// The child: saves collections from `first` on in `folder` until killed, writing the number
-// of each completed save to `done`.
+// The child: saves collections from `first` on in `folder` until killed, writing 0 to `done`
+// when it is ready and then the number of each completed save.
 [[noreturn]] void saveUntilKilled(const fs::path& folder, long first, int done) {
     platform::Log::SetEcho(false);
     platform::EngineOptions o;
     o.volatileSettings = true;
     o.dataDir = folder;
     platform::Engine engine(o, std::make_unique<platform::FixedClock>());
+    const long ready = 0;
+    if (::write(done, &ready, sizeof ready) != sizeof ready) ::_exit(3);
     for (long index = first;; ++index) {
         SaveSystem::SaveDataToFile(collectionOf(index));
         if (::write(done, &index, sizeof index) != sizeof index) ::_exit(3);
@@ -60,10 +62,13 @@ TEST(SaveCrashTest, AKilledSaveLeavesThePreviousOrTheNewCollection) {
     std::mt19937 random(20261224);
     std::uniform_int_distribution<int> delayMicros(0, 4000);
 
-    constexpr int kKills = 600;
+    // At least 500 kills, and on until the collections have grown past 150 names (a loaded
+    // machine saves more slowly).
+    constexpr int kKills = 500;
     long completed = 0;  // the last save known to have finished (0: none yet)
-    int tempLeft = 0;  // kills that left a half-written temporary file beside the save file
-    for (int kill = 0; kill < kKills; ++kill) {
+    int tempLeft = 0;    // kills that left a half-written temporary file beside the save file
+    int kill = 0;
+    for (; kill < kKills || (completed < 150 && kill < 20 * kKills); ++kill) {
         int done[2];
         ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
         const pid_t child = ::fork();
@@ -73,6 +78,8 @@ TEST(SaveCrashTest, AKilledSaveLeavesThePreviousOrTheNewCollection) {
             saveUntilKilled(folder, completed + 1, done[1]);
         }
         ::close(done[1]);
+        long ready = -1;
+        ASSERT_EQ(::read(done[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready));
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -100,8 +107,8 @@ TEST(SaveCrashTest, AKilledSaveLeavesThePreviousOrTheNewCollection) {
     }
     // The kills must land inside saves, not only between them.
     EXPECT_GT(tempLeft, kKills / 10) << "kills during a write";
-    EXPECT_GT(completed, 100) << "the saves should get well past the first collections";
-    std::cout << kKills << " kills, " << tempLeft << " during a write, " << completed << " saves completed\n";
+    EXPECT_GE(completed, 150) << "the collections should grow past 150 names";
+    std::cout << kill << " kills, " << tempLeft << " during a write, " << completed << " saves completed\n";
     fs::remove_all(folder);
 }
 
