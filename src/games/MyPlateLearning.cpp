@@ -393,25 +393,26 @@ void MyPlateLearning::OnHomeButton() {
         gameObject().setActive(false);
 }
 
-void MyPlateLearning::OnMarbleInfoButton() {
+UI::FoodMarbleInfo::marbleCheckListData MyPlateLearning::CheckList() const {
     UI::FoodMarbleInfo::marbleCheckListData list;
-    const auto add = [&list](const platform::Sprite* sprite, bool checked, const platform::AudioClip* clip) {
+    auto add = [&list](const platform::Sprite* sprite, bool checked, const platform::AudioClip* clip) {
         list.sprites.push_back(sprite);
         list.isChecked.push_back(checked);
         list.clips.push_back(clip);
     };
-    // The placed marbles first, with the food picture each shows (on its foodIcon; the
-    // marble's own image is the plain coloured marble), then the rest of the page's.
-    for (const auto& placed : marblesAll) {
-        const MarbleMovement* marble = placed.get();
-        if (!marble) continue;
-        const platform::Image* shown = marble->foodIcon.get();
-        add(shown && shown->sprite() ? shown->sprite() : marble->marbleAsset.sprite, true, marble->marbleAsset.clip);
-    }
+    // A placed marble's picture is the asset's marble picture (marbleIcon), so a placed food
+    // is not listed again below as not collected.
+    for (const auto& m : marblesAll)
+        if (m) add(m->marbleIcon, true, m->marbleAsset.clip);
     if (data)
         for (const MarbleAsset& asset : data->marbleAssets)
             if (std::find(list.sprites.begin(), list.sprites.end(), asset.sprite) == list.sprites.end())
                 add(asset.sprite, false, asset.clip);
+    return list;
+}
+
+void MyPlateLearning::OnMarbleInfoButton() {
+    const UI::FoodMarbleInfo::marbleCheckListData list = CheckList();
     platform::Log::Info("MyPlateLearning: check list of " + std::to_string(list.sprites.size()) + " marble(s)");
     if (UI::FoodMarbleInfo::FoodMarbleInfoScreen* screen = foodMarbleInfoScreen.get())
         screen->ShowCheckList(list);

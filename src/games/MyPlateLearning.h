@@ -47,13 +47,14 @@ class SkeletonGraphic;
 class Transform;
 }  // namespace platform
 
-namespace Nomvale::UI::FoodMarbleInfo {
-class FoodMarbleInfoScreen;
-}
-
 namespace Nomvale::UI::Story {
 class PulsingEffect;
 }
+
+namespace Nomvale::UI::FoodMarbleInfo {
+class FoodMarbleInfoScreen;
+struct marbleCheckListData;
+}  // namespace Nomvale::UI::FoodMarbleInfo
 
 namespace Nomvale::Games {
 
@@ -134,6 +135,9 @@ public:
     void OnNextMove();
     void OnHomeButton();
     void OnMarbleInfoButton();
+    // The checklist of the page: the placed marbles in placement order (checked), then each
+    // of the page's marbles whose picture is not listed yet (unchecked).
+    UI::FoodMarbleInfo::marbleCheckListData CheckList() const;
 
     // The hippo.
     void SetupHippo();
