@@ -19,6 +19,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
   export DISPLAY=:99
   sleep 1
 fi
+unset SDL_RENDER_VSYNC  # the game paces its frames as with a display
 size="${NOMVALE_IDLE_SIZE:-1280x720}"
 seconds=10
 ticks=$(getconf CLK_TCK)

@@ -89,7 +89,10 @@ std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const Pla
         // other renderers may keep them or not.
         g->keepsPixels_ = g->drawer_->painter().software();
         g->pixelChecks_ = g->keepsPixels_ ? kPixelChecks : 0;
-        g->cap_ = g->window_->refreshRate();
+        // Pacing stands in for presents that wait for the display: none where they were
+        // asked not to (SDL_RENDER_VSYNC=0, as the benchmarks do).
+        const char* vsync = SDL_GetHint(SDL_HINT_RENDER_VSYNC);
+        g->cap_ = vsync && vsync[0] == '0' ? 0 : g->window_->refreshRate();
     }
     AppLifecycle::reset();
     return g;

@@ -10,9 +10,11 @@
 // game clock, audio and input go on); a changed one is drawn only where it changed: the
 // software renderer and the headless surface keep their pixels; with other renderers the
 // first frames are drawn whole and read back after their present, and when they are no
-// longer there, frames are drawn into a screen-sized texture copied to the window. Windowed, frames are paced to the
-// display's refresh rate (60 when unknown) whether or not presents wait for it. The
-// first frame presented waits for the pictures it shows. Captures draw the whole frame.
+// longer there, frames are drawn into a screen-sized texture copied to the window.
+// Windowed, frames are paced to the display's refresh rate (60 when unknown) whether or
+// not presents wait for it (not when SDL_RENDER_VSYNC=0 asks them not to wait). The first
+// frame presented waits for the pictures it shows, and so does a frame showing pictures
+// released while unused. Captures draw the whole frame.
 //
 // Owned by the engine (Engine::addSystem); one per engine. Sizes are in pixels.
 
