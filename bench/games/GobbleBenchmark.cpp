@@ -107,6 +107,7 @@ void BM_GobbleFrame(benchmark::State& state) {
         return;
     }
     GraphicsSystem* g = engine->system<GraphicsSystem>();
+    g->setFrameRateCap(0);  // frame time, not the display's pace
     for (auto _ : state) {
         pumpEvents(g);
         engine->step();
