@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any sanitizer report fails the run).
+# UndefinedBehaviorSanitizer (any sanitizer report fails the run); then runs every libFuzzer
+# target for a bounded time (tools/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -13,4 +14,6 @@ for preset in default asan; do
   echo "== $preset tests =="
   ctest --preset "$preset" -j "$jobs"
 done
-echo "All tests passed (normal and sanitizer builds)."
+echo "== fuzzing (45 s per target) =="
+tools/fuzz.sh 45
+echo "All tests passed (normal and sanitizer builds, fuzzing)."

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Canvas.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/serialize/DataReader.h"
 #include "platform/serialize/JsonFields.h"
 
 namespace platform {
@@ -156,7 +157,9 @@ void AutomationDriver::registerStepping() {
     addCommand("frames", "frames N", [this](const Args& a, std::ostream&) {
         expectArgs(a, 1, "frames N");
         const double n = number(a[0], "N");
-        if (n < 0 || n != static_cast<int>(n)) throw CommandError("N must be a whole number of frames");
+        if (n < 0 || n > kMaxWaitSeconds * 60 || n != std::floor(n))
+            throw CommandError("N must be a whole number of frames, at most " +
+                               std::to_string(int(kMaxWaitSeconds * 60)));
         stepFrames(static_cast<int>(n));
     });
 }
@@ -254,7 +257,9 @@ void AutomationDriver::registerDevice() {
     addCommand("screenshot", "screenshot FILE.png", [this](const Args& a, std::ostream&) {
         need(hooks().screenshot, "drawing");
         expectArgs(a, 1, "screenshot FILE.png");
-        // A relative file goes under the data folder, with every other file the run writes.
+        // The file goes under the data folder, with every other file the run writes.
+        if (const std::string why = contentPathProblem(a[0]); !why.empty())
+            throw CommandError("FILE.png must stay in the data folder: " + why);
         const std::filesystem::path file = engine_.dataFolder() / a[0];
         std::string error;
         if (!hooks().screenshot(file.string(), error)) throw CommandError("screenshot failed: " + error);

@@ -31,7 +31,8 @@ class GameObject;
 
 class AutomationDriver {
 public:
-    // The longest `wait` of one command, in seconds of game time (an hour).
+    // The longest `wait` of one command, in seconds of game time (an hour; `frames` at most
+    // as many frames at 60 per second).
     static constexpr double kMaxWaitSeconds = 3600;
 
     // Device edge, filled by the platform's install functions. Positions in screen pixels.
