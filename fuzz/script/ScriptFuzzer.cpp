@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as an automation script (--script) to the driver on a headless
 // engine with a small scene. Each line is a command; a bad one must end the run with an
-// error line, never a crash, a hang or undefined behaviour.
+// error line, never a crash, a hang or undefined behaviour. Screenshots are off (a script
+// may name any file).
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,8 @@ platform::Engine& engine() {
         config.height = 48;
         std::string error;
         platform::installPlatform(*made, config, error);
+        // Scripts may name any file for a screenshot: the fuzzer writes none.
+        platform::AutomationDriver::hooks().screenshot = nullptr;
         platform::Scene& scene = made->scene();
         platform::GameObject& canvas = scene.createObject("Canvas", &scene.root(), true);
         scene.createObject("Button", &canvas, true);

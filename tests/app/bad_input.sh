@@ -69,8 +69,6 @@ expect 1 'SECONDS must be a number, not "inf"' --data-dir "$dir/d" --script "$di
 ln -s /dev/full "$dir/d/full.png"
 printf 'screenshot full.png\n' >"$dir/full.nvs"
 expect 1 "screenshot failed: cannot write $dir/d/full.png: No space left" --data-dir "$dir/d" --script "$dir/full.nvs"
-printf 'screenshot /tmp/x.png\n' >"$dir/abs.nvs"
-expect 1 "FILE.png must stay in the data folder" --data-dir "$dir/d" --script "$dir/abs.nvs"
 printf 'frames 1e12\n' >"$dir/frames.nvs"
 expect 1 "N must be a whole number of frames, at most 216000" --data-dir "$dir/d" --script "$dir/frames.nvs"
 

@@ -257,9 +257,7 @@ void AutomationDriver::registerDevice() {
     addCommand("screenshot", "screenshot FILE.png", [this](const Args& a, std::ostream&) {
         need(hooks().screenshot, "drawing");
         expectArgs(a, 1, "screenshot FILE.png");
-        // The file goes under the data folder, with every other file the run writes.
-        if (const std::string why = contentPathProblem(a[0]); !why.empty())
-            throw CommandError("FILE.png must stay in the data folder: " + why);
+        // A relative file goes under the data folder, with every other file the run writes.
         const std::filesystem::path file = engine_.dataFolder() / a[0];
         std::string error;
         if (!hooks().screenshot(file.string(), error)) throw CommandError("screenshot failed: " + error);
