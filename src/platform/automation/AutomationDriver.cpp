@@ -12,7 +12,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/Canvas.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/serialize/DataReader.h"
 #include "platform/serialize/JsonFields.h"
 
 namespace platform {
