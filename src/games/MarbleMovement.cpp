@@ -32,7 +32,9 @@ void MarbleMovement::OnDisabled() {
         engine().tweens().Kill(transform());
         returning_ = false;
     }
-    // An inactive marble waits in the tray (the game re-deals it from there).
+    // A marble switched off waits in the tray (the game re-deals it from there); one that
+    // goes inactive with the whole game stays where it is until the next deal.
+    if (gameObject().activeSelf()) return;
     if (MyPlateLearning* game = MyPlateLearning::inst.get())
         if (platform::GameObject* tray = ObjectOf(game->Masking); tray && gameObject().parent() != tray)
             gameObject().setParent(tray);

@@ -232,7 +232,10 @@ platform::Task MyPlateLearning::SetPoses() {
     }
     for (int i = 0; i < static_cast<int>(marbles.size()); ++i) {
         MarbleMovement& m = *marbles[static_cast<std::size_t>(i)];
+        // (One dragged when the game was left is still on the drag layer.)
+        if (tray && m.gameObject().parent() != tray) m.gameObject().setParent(tray);
         m.index = i;
+        m.canMove = false;  // until its slot is known
         m.gameObject().setSiblingIndex(i);
         m.gameObject().setActive(true);
         GetRandomSprite(m);

@@ -151,7 +151,9 @@ protected:
         }
     }
 
-    static platform::Vec3 SectionAt(int i) { return {kSectionsAt.x + 300.0f * static_cast<float>(i), kSectionsAt.y, 0}; }
+    static platform::Vec3 SectionAt(int i) {
+        return {kSectionsAt.x + 300.0f * static_cast<float>(i), kSectionsAt.y, 0};
+    }
 
     // Opens the plate game on the eaten marbles `eaten` (page marble indexes), dealt.
     void Open(const std::vector<int>& eaten) {
@@ -283,8 +285,9 @@ TEST_F(PlateTest, APlacedMarbleGoesHomeInvisiblyAndItsFoodIsCollectedOnce) {
     EXPECT_EQ(plate->Plates[1]->activeMarbles, 2);
     EXPECT_EQ(plate->Plates[1]->Images[1]->sprite(), &sprites[4]);
     ASSERT_TRUE(manager->collectedMarbles);
-    EXPECT_EQ(std::vector<std::string>(manager->collectedMarbles->names().begin(), manager->collectedMarbles->names().end()),
-              (std::vector<std::string>{"food4"}));
+    EXPECT_EQ(
+        std::vector<std::string>(manager->collectedMarbles->names().begin(), manager->collectedMarbles->names().end()),
+        (std::vector<std::string>{"food4"}));
     for (const auto& m : plate->marblesAll) {
         EXPECT_FALSE(m->gameObject().activeSelf());
         EXPECT_EQ(m->transform().position(), m->StartPos);
@@ -376,6 +379,22 @@ TEST_F(PlateTest, AfterTheLastPageTheBalancedMealGameOpensWithItsGlowAndLeadsToT
     EXPECT_EQ(Screen(), "s0p4");
     EXPECT_FALSE(plate->isBalancedMeal);
     EXPECT_FALSE(plate->glow->activeSelf());
+}
+
+TEST_F(PlateTest, AMarbleHeldWhenTheGameIsLeftIsDealtAgainNextTime) {
+    Open({0, 1});
+    MarbleMovement& held = *plate->marbles.front();
+    held.OnMouseDown();
+    EXPECT_EQ(held.gameObject().parent(), &plate->Drager->gameObject());
+    plate->OnHomeButton();
+    Open({3, 4});
+    ASSERT_EQ(plate->marbles.size(), 2u);
+    for (const auto& m : plate->marbles) {
+        EXPECT_EQ(m->gameObject().parent(), &plate->Masking->gameObject());
+        EXPECT_TRUE(m->gameObject().activeSelf());
+        EXPECT_TRUE(m->canMove);
+    }
+    EXPECT_EQ(plate->marbles.size() + plate->marblesMoved.size(), static_cast<std::size_t>(kMarbleObjects));
 }
 
 TEST_F(PlateTest, HomeAndBackLeaveTheStoryAndWriteTheCollection) {
