@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any sanitizer report fails the run); then runs every libFuzzer
-# target for a bounded time (tools/fuzz.sh).
+# Checks that the C++ sources are formatted (tools/checks/format.sh), builds and runs every
+# test twice: a normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer
+# (any sanitizer report fails the run); then runs every libFuzzer target for a bounded time
+# (tools/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 tools/install-deps.sh build run test
 jobs="$(nproc)"
+echo "== format =="
+tools/checks/format.sh
 for preset in default asan; do
   echo "== $preset build =="
   cmake --preset "$preset" >/dev/null
@@ -16,4 +19,4 @@ for preset in default asan; do
 done
 echo "== fuzzing (45 s per target) =="
 tools/fuzz.sh 45
-echo "All tests passed (normal and sanitizer builds, fuzzing)."
+echo "All tests passed (formatting, normal and sanitizer builds, fuzzing)."

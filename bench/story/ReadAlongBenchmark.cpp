@@ -30,9 +30,9 @@ using Nomvale::UI::Story::StoryEffectsContext;
 constexpr int kWords = 60;
 constexpr float kWordSeconds = 0.25f;
 
-void BM_ReadAlongFrame(benchmark::State& state) {
-    Log::SetEcho(false);
-    const auto dir = std::filesystem::temp_directory_path() / "nomvale-bench-readalong";
+// Writes the page's strings table into `dir`; returns its timing file (a word every
+// kWordSeconds).
+std::string WritePage(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     std::string text;
     std::string timing = "[{\"words\":[";
@@ -42,6 +42,17 @@ void BM_ReadAlongFrame(benchmark::State& state) {
     }
     timing += "]}]";
     std::ofstream(dir / "Stories.csv") << "entry,en,fr,key\npage," << text << "," << text << ",page\n";
+    return timing;
+}
+
+double PerFrame(long long allocations, long long frames) {
+    return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+}
+
+void BM_ReadAlongFrame(benchmark::State& state) {
+    Log::SetEcho(false);
+    const auto dir = std::filesystem::temp_directory_path() / "nomvale-bench-readalong";
+    const std::string timing = WritePage(dir);
 
     EngineOptions o;
     o.headless = true;
@@ -62,7 +73,7 @@ void BM_ReadAlongFrame(benchmark::State& state) {
     StoryEffectsContext::currentPage = [&page] { return &page; };
     StoryEffectsContext::pageNO = [] { return 1; };
     StoryEffectsContext::vocalEnabled = [] { return true; };
-    StoryEffectsContext::language = [] { return Localization::Language::English; };
+    StoryEffectsContext::language = [] { return ::Localization::Language::English; };
 
     Scene& scene = engine.scene();
     GameObject& pageObject = scene.createObject("Page");
@@ -108,12 +119,9 @@ void BM_ReadAlongFrame(benchmark::State& state) {
             ++steadyFrames;
         }
     }
-    state.counters["allocs_per_steady_frame"] =
-        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
-    state.counters["allocs_per_word_change"] =
-        changeFrames ? static_cast<double>(changeAllocations) / static_cast<double>(changeFrames) : 0.0;
-    state.counters["allocs_at_page_end"] =
-        endFrames ? static_cast<double>(endAllocations) / static_cast<double>(endFrames) : 0.0;
+    state.counters["allocs_per_steady_frame"] = PerFrame(steadyAllocations, steadyFrames);
+    state.counters["allocs_per_word_change"] = PerFrame(changeAllocations, changeFrames);
+    state.counters["allocs_at_page_end"] = PerFrame(endAllocations, endFrames);
     StoryEffectsContext::Reset();
 }
 BENCHMARK(BM_ReadAlongFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -143,8 +143,8 @@ void StoryBase::OnPrevButton() {
     if (StoryManager* manager = StoryManager::instance.get()) manager->PrevStory();
 }
 
-void StoryBase::SetStoryText(std::string stryText) {
-    if (platform::Label* label = storyText.get()) label->setText(std::move(stryText));
+void StoryBase::SetStoryText(const std::string& stryText) {
+    if (platform::Label* label = storyText.get()) label->setText(stryText);
 }
 
 }  // namespace Nomvale::UI::Story

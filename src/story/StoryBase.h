@@ -74,7 +74,7 @@ public:
     using Panel::Show;
     virtual void AddActions();
 
-    void SetStoryText(std::string stryText);
+    void SetStoryText(const std::string& stryText);
 
     // Whether the page is listening to the tick timer (for tests and the automation driver).
     bool IsTicking() const { return ticking_ > 0; }

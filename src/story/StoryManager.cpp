@@ -246,7 +246,7 @@ void StoryManager::CloseAllStory() {
     SetMusicVolume(kSelectionMusicVolume);
 }
 
-void StoryManager::SaveData(std::string s) {
+void StoryManager::SaveData(const std::string& s) {
     platform::Log::Info("Got Data To Save : " + s);
     if (!collectedMarbles) collectedMarbles.emplace();
     collectedMarbles->AddIfMissing(s);

@@ -98,7 +98,7 @@ public:
     // the page and the mini-games, and writes the collection when the plate game or the
     // balanced-meal game is left (as their home buttons do). Then CloseAllStory.
     void LeaveStory();
-    void SaveData(std::string s);
+    void SaveData(const std::string& s);
     void SaveMarblesData();
 
     bool OnDeviceBack() override;

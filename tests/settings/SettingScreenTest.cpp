@@ -33,7 +33,8 @@ protected:
 
 TEST_F(SettingScreenTest, TheLanguageButtonRelabelsEverySwitchInTheOtherLanguage) {
     std::vector<std::string> announced;
-    Localization::LocalizationService::LanguageChanged.Add(this, [&](std::string code) { announced.push_back(code); });
+    Localization::LocalizationService::LanguageChanged.Add(this,
+                                                           [&](const std::string& code) { announced.push_back(code); });
     EXPECT_EQ(Music(), "Music: On");
     EXPECT_EQ(Voice(), "Read to me: On");
     EXPECT_EQ(Language(), "Language: En");

@@ -37,7 +37,6 @@ using Nomvale::SoundType;
 using Nomvale::UI::PanelClass;
 using Nomvale::UI::PanelManager;
 using Nomvale::UI::Home::HomeScreen;
-using Nomvale::UI::Splash::SplashScreen;
 using Nomvale::UI::TermsAndCondition::TnDScreen;
 using Nomvale::Utils::PreLoader;
 

@@ -98,7 +98,8 @@ std::unique_ptr<Engine> makeEngine(bool headless, std::string& error) {
         GameObject& o = s.createObject("Image" + std::to_string(i), &ui, true);
         RectTransform* rt = o.rectTransform();
         rt->setSizeDelta({120, 90});
-        rt->setAnchoredPosition({-880.0f + float(i % 10) * 190, -450.0f + float(i / 10) * 110});
+        const int row = i / 10;
+        rt->setAnchoredPosition({-880.0f + float(i % 10) * 190, -450.0f + float(row) * 110});
         Image& img = o.addComponent<Image>();
         img.setSprite(i % 2 ? panel : circle);
         if (i % 5 == 0) {
@@ -111,7 +112,8 @@ std::unique_ptr<Engine> makeEngine(bool headless, std::string& error) {
         GameObject& o = s.createObject("Label" + std::to_string(i), &ui, true);
         RectTransform* rt = o.rectTransform();
         rt->setSizeDelta({420, 60});
-        rt->setAnchoredPosition({-700.0f + float(i % 4) * 460, 100.0f + float(i / 4) * 70});
+        const int row = i / 4;
+        rt->setAnchoredPosition({-700.0f + float(i % 4) * 460, 100.0f + float(row) * 70});
         Label& l = o.addComponent<Label>();
         l.setFontSize(34);
         l.setText("An <color=#FF0000>apple</color> a day keeps you happy");

@@ -62,7 +62,8 @@ bool wavInfo(const fs::path& file, AudioClip& clip) {
             in.seekg(size - 16 + (size & 1), std::ios::cur);
         } else if (id == "data") {
             if (bytesPerFrame <= 0 || clip.sampleRate <= 0) return false;
-            clip.lengthSeconds = static_cast<float>(size / bytesPerFrame) / static_cast<float>(clip.sampleRate);
+            const auto frames = size / bytesPerFrame;  // whole frames only
+            clip.lengthSeconds = static_cast<float>(frames) / static_cast<float>(clip.sampleRate);
             return true;
         } else {
             in.seekg(size + (size & 1), std::ios::cur);

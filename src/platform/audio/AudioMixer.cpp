@@ -91,48 +91,50 @@ void AudioMixer::collect() {
     }
 }
 
+void AudioMixer::mixVoice(Voice& v, std::span<float> stereo) {
+    constexpr float kScale = 1.0f / 32768.0f;
+    const std::size_t frames = stereo.size() / 2;
+    const DecodedClip& c = *v.clip;
+    const std::size_t length = c.frames();
+    const std::int16_t* s = c.samples.data();
+    const bool mono = c.channels == 1;
+    float g = v.gain;
+    const float step = (v.target - v.gain) / static_cast<float>(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (v.frame >= length) {
+            if (!v.loop) {
+                v.ended = true;
+                break;
+            }
+            v.frame = 0;
+        }
+        g += step;
+        const float k = g * kScale;
+        if (mono) {
+            const float x = static_cast<float>(s[v.frame]) * k;
+            stereo[2 * i] += x;
+            stereo[2 * i + 1] += x;
+        } else {
+            stereo[2 * i] += static_cast<float>(s[2 * v.frame]) * k;
+            stereo[2 * i + 1] += static_cast<float>(s[2 * v.frame + 1]) * k;
+        }
+        ++v.frame;
+    }
+    v.gain = v.target;
+    // A voice that has played its last frame ends now, not one block later.
+    if (!v.loop && v.frame >= length) v.ended = true;
+}
+
 void AudioMixer::mix(std::span<float> stereo) {
     std::fill(stereo.begin(), stereo.end(), 0.0f);
-    const std::size_t frames = stereo.size() / 2;
-    if (frames == 0 || held()) {
+    if (stereo.size() / 2 == 0 || held()) {
         peak_.store(0, std::memory_order_relaxed);
         return;
     }
-    constexpr float kScale = 1.0f / 32768.0f;
     {
         std::lock_guard lock(mutex_);
-        for (Voice& v : voices_) {
-            if (!v.clip || v.ended) continue;
-            const DecodedClip& c = *v.clip;
-            const std::size_t length = c.frames();
-            const std::int16_t* s = c.samples.data();
-            const bool mono = c.channels == 1;
-            float g = v.gain;
-            const float step = (v.target - v.gain) / static_cast<float>(frames);
-            for (std::size_t i = 0; i < frames; ++i) {
-                if (v.frame >= length) {
-                    if (!v.loop) {
-                        v.ended = true;
-                        break;
-                    }
-                    v.frame = 0;
-                }
-                g += step;
-                const float k = g * kScale;
-                if (mono) {
-                    const float x = static_cast<float>(s[v.frame]) * k;
-                    stereo[2 * i] += x;
-                    stereo[2 * i + 1] += x;
-                } else {
-                    stereo[2 * i] += static_cast<float>(s[2 * v.frame]) * k;
-                    stereo[2 * i + 1] += static_cast<float>(s[2 * v.frame + 1]) * k;
-                }
-                ++v.frame;
-            }
-            v.gain = v.target;
-            // A voice that has played its last frame ends now, not one block later.
-            if (!v.loop && v.frame >= length) v.ended = true;
-        }
+        for (Voice& v : voices_)
+            if (v.clip && !v.ended) mixVoice(v, stereo);
     }
     float loudest = 0;
     for (float& x : stereo) {

@@ -80,6 +80,8 @@ private:
 
     Voice* find(VoiceId voice);
     const Voice* find(VoiceId voice) const;
+    // Adds one block of a playing voice into `stereo` (interleaved), ramping its gain.
+    static void mixVoice(Voice& v, std::span<float> stereo);
 
     mutable std::mutex mutex_;
     std::array<Voice, kMaxVoices> voices_{};

@@ -111,6 +111,7 @@ DeviceRect inside(const SDL_FRect& r) {
 enum DrawKind : int { kClear = 1, kCopy, kGeometry, kQuad, kLayerClear, kLayerBlend };
 
 SDL_Color toSdl(Color c) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): the value is in [0, 255], where this rounds
     auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
@@ -793,38 +794,36 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
     pushClip({0, 0, float(width_), float(height_)});
     const DeviceRect r = clips_.back();
     popClip();
-    if (clippedAway_ || r.w <= 0 || r.h <= 0) {
-        popClip();
-        return;
-    }
+    // A mask whose pictures are still loading would show too much or too little: the
+    // content waits for it.
+    if (!clippedAway_ && r.w > 0 && r.h > 0 && maskLoaded(mask, content)) compositeMasked(r, outside, mask, content);
+    popClip();
+}
+
+bool Painter::maskLoaded(FunctionRef<void()> mask, FunctionRef<void()> content) {
     const Ink previous = ink_;
-    {
-        // A mask whose pictures are still loading would show too much or too little: the
-        // content waits for it, only asking for its own pictures meanwhile.
-        const int missingBefore = missing_;
-        dryRun_ = shapeOnly_ = true;
-        setInk(Ink::White);
-        mask();
-        setInk(Ink::Black);
-        mask();
-        shapeOnly_ = false;
-        setInk(previous);
-        if (missing_ != missingBefore) content();
-        dryRun_ = false;
-        if (missing_ != missingBefore) {
-            popClip();
-            return;
-        }
-    }
+    const int missingBefore = missing_;
+    dryRun_ = shapeOnly_ = true;
+    setInk(Ink::White);
+    mask();
+    setInk(Ink::Black);
+    mask();
+    shapeOnly_ = false;
+    setInk(previous);
+    if (missing_ != missingBefore) content();
+    dryRun_ = false;
+    return missing_ == missingBefore;
+}
+
+void Painter::compositeMasked(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
+                              FunctionRef<void()> content) {
+    const Ink previous = ink_;
     // Layers cover the region only; their pixel (0, 0) is the region's top-left corner.
     SDL_Texture* const maskLayer = layer(0, r.w, r.h);     // mask alpha m
     SDL_Texture* const inverseLayer = layer(1, r.w, r.h);  // 1 - m
     SDL_Texture* const colour = layer(2, r.w, r.h);        // content colour, premultiplied: c·a·m
     SDL_Texture* const keep = layer(3, r.w, r.h);          // what stays of the screen: 1 - a·m
-    if (!maskLayer || !inverseLayer || !colour || !keep) {
-        popClip();
-        return;
-    }
+    if (!maskLayer || !inverseLayer || !colour || !keep) return;
     // Outside the mask, the roles of m and 1 - m swap.
     SDL_Texture* const shown = outside ? inverseLayer : maskLayer;
     SDL_Texture* const hidden = outside ? maskLayer : inverseLayer;
@@ -873,7 +872,6 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
     applyClip();
     blend(keep, SDL_BLENDMODE_MOD, onScreen);
     blend(colour, SDL_BLENDMODE_ADD, onScreen);
-    popClip();
 }
 
 }  // namespace platform

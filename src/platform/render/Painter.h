@@ -206,6 +206,11 @@ private:
     void geometry(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
                   std::span<const int> indices, bool flipV, Color tint);
     SDL_Texture* layer(int index, int width, int height);
+    // drawMasked's steps: whether the mask's pictures are all loaded (asked for without
+    // drawing; while they load, the content asks for its own too), and the drawing of the
+    // content through the mask into layers covering `r`, then onto the screen.
+    bool maskLoaded(FunctionRef<void()> mask, FunctionRef<void()> content);
+    void compositeMasked(const DeviceRect& r, bool outside, FunctionRef<void()> mask, FunctionRef<void()> content);
     // Fills the whole current target, alpha included (no blending: a clear).
     void clearTarget(Color c);
 

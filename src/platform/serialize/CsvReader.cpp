@@ -5,15 +5,37 @@
 namespace platform {
 namespace {
 
+// The byte at i ends a line: an LF, or a CR not followed by an LF.
+bool endsLine(std::string_view text, std::size_t i) {
+    return text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
+}
+
 int lineAt(std::string_view text, std::size_t offset) {
     int line = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n')
-            ++line;
-        else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))
-            ++line;
-    }
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+        if (endsLine(text, i)) ++line;
     return line;
+}
+
+// Reads the quoted field that opens at i (which holds the quote) into `field`, up to the
+// next lone quote; returns the offset after the closing quote. `line` follows the line
+// breaks inside the field.
+std::size_t readQuoted(std::string_view text, std::size_t i, std::string& field, int& line) {
+    const int opened = line;
+    ++i;
+    for (;;) {
+        if (i >= text.size()) throw CsvError(opened, "a quoted field is not closed");
+        if (text[i] == '"') {
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        if (endsLine(text, i)) ++line;
+        field += text[i++];
+    }
 }
 
 // Offset of the first byte that does not belong to a well-formed UTF-8 sequence, or npos.
@@ -88,24 +110,8 @@ std::vector<CsvRecord> CsvReader::readAll(std::string_view text) {
     while (i < text.size()) {
         const char c = text[i];
         if (c == '"' && field.empty() && !quotedField) {
-            // A quoted field: runs to the next lone quote.
-            const int opened = line;
             quotedField = true;
-            ++i;
-            for (;;) {
-                if (i >= text.size()) throw CsvError(opened, "a quoted field is not closed");
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
-                field += text[i++];
-            }
+            i = readQuoted(text, i, field, line);
             if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
                 throw CsvError(line, "unexpected text after a closing quote");
         } else if (c == '"') {

@@ -57,7 +57,8 @@ const std::vector<RectTransform*>& LayoutGroup::layoutChildren() const {
 
 Vec2 LayoutGroup::alignmentFactor() const {
     const int a = static_cast<int>(alignment_);
-    return {static_cast<float>(a % 3) * 0.5f, static_cast<float>(a / 3) * 0.5f};
+    const int column = a % 3, row = a / 3;  // alignments go left to right, then top to bottom
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 void LayoutGroup::place(RectTransform& child, Vec2 offset, Vec2 size) {

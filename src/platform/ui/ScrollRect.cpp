@@ -268,13 +268,11 @@ void ScrollRect::lateUpdate(float dt) {
             Vec2 position = anchored;
             for (int axis = 0; axis < 2; ++axis) {
                 float& speed = at(velocity_, axis);
-                if (!axisOn(axis)) {
-                    speed = 0;
-                } else if (movementType_ == MovementType::Elastic && at(offset, axis) != 0) {
+                if (axisOn(axis) && movementType_ == MovementType::Elastic && at(offset, axis) != 0) {
                     at(position, axis) = springTowards(at(anchored, axis), at(anchored, axis) + at(offset, axis), speed,
                                                        elasticity_, dt);
                     if (std::abs(speed) < 1) speed = 0;
-                } else if (inertia_) {
+                } else if (axisOn(axis) && inertia_) {
                     speed *= std::pow(decelerationRate_, dt);
                     if (std::abs(speed) < 1) speed = 0;
                     at(position, axis) += speed * dt;

@@ -97,7 +97,8 @@ void HomeScreen::AnimateEyes() {
     for (std::size_t i = 0; i < eyes.size(); ++i) {
         platform::Transform* eye = eyes[i].get();
         if (!eye) continue;
-        const float delay = kEyeGroupDelaySeconds * static_cast<float>(i / 4);
+        const std::size_t group = i / 4;  // the eyes dart in groups of four
+        const float delay = kEyeGroupDelaySeconds * static_cast<float>(group);
         platform::Sequence darting = tweens.NewSequence();
         darting.Append(tweens.LocalMove(*eye, platform::Vec3{0, 0, 0}, kEyeDartSeconds)
                            .SetDelay(delay)

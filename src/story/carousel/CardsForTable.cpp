@@ -60,6 +60,7 @@ void CardsForTable::SetStoryName(const StoryData& storyData) {
     clip = currentStoryData.storyTitleVO;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature LanguageChanged's Event<std::string> takes
 void CardsForTable::LanguageChanged(std::string /*language*/) {
     if (!currentStoryData.storyTitle.empty()) SetStoryName(currentStoryData);
 }

@@ -57,7 +57,8 @@ std::vector<int> GameSoundData::GiveRandomIndexes(platform::Random& random) cons
     for (int g = 0; g < kGroups; ++g) {
         for (int k = 0; k < kSlots; ++k) {
             int r = random.range(0, kSlots - k);
-            const int copies = kCopyCounts[static_cast<std::size_t>(kSlots * g + k)];
+            const int slot = kSlots * g + k;
+            const int copies = kCopyCounts[static_cast<std::size_t>(slot)];
             if (copies > 0)
                 result.insert(result.end(), static_cast<std::size_t>(copies), candidates[static_cast<std::size_t>(r)]);
             else

@@ -15,7 +15,7 @@ using Nomvale::MarbleType;
 
 // A page whose 18 marbles are named m0..m17 (group g is colour g), with the three names
 // of group 4 (entries 12..14) and any other names replaced as given.
-GameSoundData page(std::vector<std::pair<int, std::string>> names = {}) {
+GameSoundData page(const std::vector<std::pair<int, std::string>>& names = {}) {
     GameSoundData data;
     for (int i = 0; i < 18; ++i)
         data.marbleAssets.push_back(
