@@ -17,7 +17,7 @@
 
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
-#include "platform/Engine.h"
+#include "platform/EngineFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -80,7 +80,7 @@ std::vector<std::pair<std::string, double>> ClipList() {
     return list;
 }
 
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public nvtest::EngineTest {
 protected:
     static fs::path ContentDir() {
         return fs::temp_directory_path() / ("nomvale-sound-test-" + std::to_string(::getpid()));
@@ -93,26 +93,18 @@ protected:
     static void TearDownTestSuite() { fs::remove_all(ContentDir()); }
 
     void SetUp() override {
-        platform::Log::ClearCaptured();
-        platform::Log::SetEcho(false);
-        platform::EngineOptions o;
-        o.headless = true;
-        o.volatileSettings = true;
+        platform::EngineOptions o = testOptions();
         o.dataDir = ContentDir() / "data";
         o.contentDir = ContentDir();
-        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
+        createEngine(o);
         platform::installAudio(*engine, platform::PlatformConfig{.headless = true});
         Nomvale::RegisterAudioComponents();
-        engine->scene().awaken();
-    }
-    void TearDown() override {
-        engine.reset();
-        platform::Log::SetEcho(true);
+        awaken();
     }
 
     // The manager with its three sources, as the game scene holds it; `settings` are
     // stored before it is created.
-    SoundManager& Build(std::vector<std::pair<std::string, float>> settings = {{"Sound", 1}, {"Vocal", 1}}) {
+    SoundManager& Build(const std::vector<std::pair<std::string, float>>& settings = {{"Sound", 1}, {"Vocal", 1}}) {
         for (const auto& [key, value] : settings) engine->settings().SetFloat(key, value);
         const nlohmann::json scene = {{"objects",
                                        {{{"name", "Sound"},
@@ -187,7 +179,6 @@ protected:
         ASSERT_TRUE(localization->setSelectedLocale(*localization->findLocale(platform::LocaleIdentifier(code))));
     }
 
-    std::unique_ptr<platform::Engine> engine;
     Nomvale::StorySoundData soundData;
     Nomvale::StorySoundObject stories;
     Nomvale::FoodInfoSoundData foodInfo;

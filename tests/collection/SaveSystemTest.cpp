@@ -11,12 +11,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "collection/SaveFileFormat.h"
 #include "collection/SaveSystem.h"
-#include "platform/Engine.h"
-#include "platform/core/Clock.h"
+#include "platform/EngineFixture.h"
 #include "platform/core/Log.h"
 
 namespace NomvaleTest {
@@ -41,26 +39,21 @@ std::vector<std::string> namesOf(const std::optional<CollectedMarbleList>& list)
     return {list->names().begin(), list->names().end()};
 }
 
-class SaveSystemTest : public ::testing::Test {
+// An engine on an empty data folder of its own.
+class SaveSystemTest : public nvtest::EngineTest {
 protected:
     void SetUp() override {
-        Log::ClearCaptured();
-        Log::SetEcho(false);
-        folder = fs::temp_directory_path() / ("nomvale-save-" + std::to_string(::getpid()));
+        const platform::EngineOptions o = testOptions();
+        folder = o.dataDir;
         fs::remove_all(folder);
-        platform::EngineOptions o;
-        o.volatileSettings = true;
-        o.dataDir = folder;
-        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
+        createEngine(o);
         file = folder.string() + "/MarbleData.no";
     }
     void TearDown() override {
-        engine.reset();
+        EngineTest::TearDown();
         fs::remove_all(folder);
-        Log::SetEcho(true);
     }
     fs::path folder, file;
-    std::unique_ptr<platform::Engine> engine;
 };
 
 TEST_F(SaveSystemTest, RoundTripsInTheDataFolder) {

@@ -6,22 +6,17 @@
 // run stored. The sound manager gets the menu music, the click and the refusal sounds.
 
 #include <filesystem>
-#include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
-#include "platform/Engine.h"
-#include "platform/Platform.h"
+#include "platform/EngineFixture.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Log.h"
 #include "platform/render/Label.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/serialize/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/web/UrlOpener.h"
 #include "settings/SettingsComponents.h"
@@ -32,40 +27,22 @@
 
 namespace nvtest {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public EngineTest {
 protected:
-    static std::filesystem::path DataDir() {
-        return std::filesystem::temp_directory_path() / ("nomvale-settings-test-" + std::to_string(::getpid()));
-    }
+    static std::filesystem::path DataDir() { return testOptions().dataDir; }
 
     void SetUp() override {
-        platform::Log::SetEcho(false);
         std::filesystem::remove_all(DataDir());
         Launch();
     }
     void TearDown() override {
-        engine.reset();
+        EngineTest::TearDown();
         std::filesystem::remove_all(DataDir());
-        platform::Log::SetEcho(true);
     }
 
     // A new run on the same data folder (one engine at a time).
-    void Relaunch() {
-        engine.reset();
-        Launch();
-    }
+    void Relaunch() { Launch(); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->step();
-    }
-
-    // The scene object at a path from the root; fails the test when missing.
-    platform::GameObject& At(const std::string& path) {
-        platform::GameObject* o = engine->scene().find(path);
-        EXPECT_NE(o, nullptr) << path;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     void Click(const std::string& path) {
         platform::Button* b = At(path).getComponent<platform::Button>();
         ASSERT_NE(b, nullptr) << path;
@@ -95,28 +72,17 @@ protected:
     static constexpr const char* kSettings = "Canvas/SettingScreen";
     static constexpr const char* kGate = "Canvas/AgeGateScreen";
 
-    std::unique_ptr<platform::Engine> engine;
-
 private:
     void Launch() {
-        platform::EngineOptions o;
-        o.headless = true;
-        o.dataDir = DataDir();
-        o.seed = 3;
-        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
-        std::string error;
-        ASSERT_TRUE(platform::installPlatform(*engine, platform::PlatformConfig{}, error)) << error;
+        platform::EngineOptions o = testOptions(3);
+        o.volatileSettings = false;  // on disk, for Relaunch
+        createEngine(o);
+        ASSERT_NO_FATAL_FAILURE(installPlatform());
         Nomvale::UI::RegisterShellComponents();
         Nomvale::UI::RegisterHomeComponents();
         Nomvale::RegisterAudioComponents();
         Nomvale::RegisterSettingsComponents();
-        platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
-        const bool loaded =
-            loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / "settings_screens.json");
-        std::string problems;
-        for (const std::string& e : loader.errors()) problems += e + "\n";
-        ASSERT_TRUE(loaded) << problems;
-        engine->scene().awaken();
+        ASSERT_NO_FATAL_FAILURE(loadScene("settings_screens.json"));
         Nomvale::StorySoundData clips;
         clips.buttonClick = engine->assets().clip("audio/sfx/click.ogg");
         clips.musicBg = engine->assets().clip("audio/music/menu.ogg");

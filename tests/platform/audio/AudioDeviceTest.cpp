@@ -9,35 +9,25 @@
 namespace nvtest {
 namespace {
 
-class AudioDeviceTest : public ::testing::Test {
+// No engine until start().
+class AudioDeviceTest : public AudioTest {
 protected:
     void SetUp() override {
-        platform::Log::ClearCaptured();
-        platform::Log::SetEcho(false);
         if (const char* d = std::getenv("SDL_AUDIODRIVER")) savedDriver_ = d;
     }
     void TearDown() override {
-        engine.reset();
+        AudioTest::TearDown();
         if (savedDriver_.empty())
             unsetenv("SDL_AUDIODRIVER");
         else
             setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
-        platform::Log::SetEcho(true);
     }
     // A run with a window (not headless), on SDL's audio driver `driver`.
     platform::AudioSystem& start(const char* driver) {
         setenv("SDL_AUDIODRIVER", driver, 1);
-        engine = std::make_unique<platform::Engine>(audioTestOptions(), std::make_unique<platform::FixedClock>());
-        platform::installAudio(*engine, platform::PlatformConfig{.headless = false});
-        engine->scene().awaken();
-        return *engine->system<platform::AudioSystem>();
+        startAudio(false);
+        return audio();
     }
-    platform::AudioSource& source() {
-        return engine->scene().createObject("source").addComponent<platform::AudioSource>();
-    }
-    const platform::AudioClip& clip(const char* path) { return *engine->assets().clip(path); }
-
-    std::unique_ptr<platform::Engine> engine;
 
 private:
     std::string savedDriver_;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "platform/EngineFixture.h"
 #include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 
@@ -16,11 +16,9 @@ namespace fs = std::filesystem;
 
 // An engine over a small content folder of string tables, with settings on disk so that
 // a second launch sees what the first stored.
-class LocalizationTest : public ::testing::Test {
+class LocalizationTest : public nvtest::EngineTest {
 protected:
     void SetUp() override {
-        Log::ClearCaptured();
-        Log::SetEcho(false);
         root = fs::temp_directory_path() / ("nomvale-loc-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "content" / "strings");
@@ -32,21 +30,19 @@ protected:
         write("Colours", "entry,en,fr,key\nred,Red,Rouge,Red\n");
     }
     void TearDown() override {
-        engine.reset();
+        EngineTest::TearDown();
         fs::remove_all(root);
-        Log::SetEcho(true);
     }
     void write(const std::string& table, const std::string& csv) {
         std::ofstream(root / "content" / "strings" / (table + ".csv"), std::ios::binary) << csv;
     }
     // (Re)launches the engine; systemLocales as the device reports them.
     Localization& launch(std::vector<std::string> systemLocales = {"en-US"}) {
-        engine.reset();
-        EngineOptions o;
-        o.headless = true;
+        EngineOptions o = testOptions();
+        o.volatileSettings = false;
         o.dataDir = root / "data";
         o.contentDir = root / "content";
-        engine = std::make_unique<Engine>(o, std::make_unique<FixedClock>());
+        createEngine(o);
         LocalizationOptions lo;
         lo.systemLocales = std::move(systemLocales);
         Localization& l = engine->addSystem(std::make_unique<Localization>(*engine, std::move(lo)));
@@ -56,7 +52,6 @@ protected:
     const Locale& locale(Localization& l, const char* code) { return *l.findLocale(LocaleIdentifier(code)); }
 
     fs::path root;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(LocalizationTest, LookupsFallBackToEnglishThenToEmptyAndWarnOncePerEntry) {

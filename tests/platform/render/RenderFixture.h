@@ -1,15 +1,12 @@
 #pragma once
-// A headless engine with drawing installed (software surface of a chosen size), the
-// source tree's content folder, and helpers that build interface objects and read pixels.
+// The test engine with drawing installed (software surface of a chosen size), the source
+// tree's content folder, and helpers that build interface objects and read pixels.
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/EngineFixture.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsSystem.h"
@@ -20,23 +17,15 @@
 
 namespace nvtest {
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public EngineTest {
 protected:
     void SetUp() override { start(320, 240); }
-    void TearDown() override {
-        engine.reset();
-        platform::Log::SetEcho(true);
-    }
+    // A new engine drawing on a surface of width × height. Call through ASSERT_NO_FATAL_FAILURE.
     void start(int width, int height) {
-        engine.reset();
         platform::Log::ClearCaptured();
-        platform::Log::SetEcho(false);
-        platform::EngineOptions o;
-        o.headless = true;
-        o.volatileSettings = true;
-        o.dataDir = std::filesystem::temp_directory_path() / ("nomvale-render-test-" + std::to_string(::getpid()));
+        platform::EngineOptions o = testOptions();
         o.contentDir = NOMVALE_CONTENT_DIR;
-        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
+        createEngine(o);
         platform::PlatformConfig config;
         config.headless = true;
         config.width = width;
@@ -44,9 +33,8 @@ protected:
         std::string error;
         ASSERT_TRUE(platform::installGraphics(*engine, config, error)) << error;
         graphics = engine->system<platform::GraphicsSystem>();
-        engine->scene().awaken();
+        awaken();
     }
-    platform::Scene& scene() { return engine->scene(); }
     const platform::Sprite* sprite(const char* path) { return engine->assets().sprite(path); }
 
     // A root canvas (scale 1) covering the screen.
@@ -76,7 +64,6 @@ protected:
     }
     platform::PixelImage shot() { return graphics->capture(); }
 
-    std::unique_ptr<platform::Engine> engine;
     platform::GraphicsSystem* graphics = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "platform/EngineFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/Label.h"
@@ -33,15 +33,10 @@ Rect box(const RectTransform& r) {
 // covers, and a web-view template whose panel holds a translucent swatch, an address
 // label and two buttons. Frames last 1/8 s, so a 0.5 s transition is half done after
 // two frames.
-class WebViewTest : public ::testing::Test {
+class WebViewTest : public nvtest::EngineTest {
 protected:
     void SetUp() override {
-        Log::ClearCaptured();
-        Log::SetEcho(false);
-        EngineOptions o;
-        o.dataDir = std::filesystem::temp_directory_path() / ("nomvale-webview-" + std::to_string(::getpid()));
-        o.volatileSettings = true;
-        engine = std::make_unique<Engine>(o, std::make_unique<FixedClock>(0.125f));
+        createEngine(testOptions(), 0.125f);
         installWeb(*engine, PlatformConfig{});
         ComponentRegistry::global().add<Swatch>();
         ComponentRegistry::global().add<Label>();
@@ -70,10 +65,6 @@ protected:
         scene.awaken();
         templ = &tmpl;
     }
-    void TearDown() override {
-        engine.reset();
-        Log::SetEcho(true);
-    }
     // A fresh copy of the template, bound to the area.
     WebView& makeView() {
         GameObject& copy = engine->scene().instantiate(*templ, holder);
@@ -86,7 +77,6 @@ protected:
     }
     static float swatchAlpha(const WebView& view) { return view.content()->getComponent<Swatch>()->color().a; }
 
-    std::unique_ptr<Engine> engine;
     GameObject* screen = nullptr;
     GameObject* area = nullptr;
     GameObject* holder = nullptr;

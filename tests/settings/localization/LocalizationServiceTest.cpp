@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "audio/SpokenLanguage.h"
-#include "platform/Engine.h"
+#include "platform/EngineFixture.h"
 #include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "settings/localization/LocalizationService.h"
@@ -24,11 +24,9 @@ namespace fs = std::filesystem;
 using Localization::Language;
 using Localization::LocalizationService;
 
-class LocalizationServiceTest : public ::testing::Test {
+class LocalizationServiceTest : public nvtest::EngineTest {
 protected:
     void SetUp() override {
-        platform::Log::ClearCaptured();
-        platform::Log::SetEcho(false);
         root = fs::temp_directory_path() / ("nomvale-locservice-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "strings");
@@ -40,23 +38,20 @@ protected:
               "entry,en,fr,key\n"
               "broccoli,Broccoli,Brocoli,broccoli\n"
               "pea,Peas,Petits pois,pea\n");
-        platform::EngineOptions o;
-        o.headless = true;
-        o.volatileSettings = true;
+        platform::EngineOptions o = testOptions();
         o.dataDir = root / "data";
         o.contentDir = root;
-        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
+        createEngine(o);
         platform::LocalizationOptions lo;
         lo.systemLocales = {"en-GB"};
         engine->addSystem(std::make_unique<platform::Localization>(*engine, std::move(lo)));
         engine->scene().awaken();
-        LocalizationService::LanguageChanged.Add(this, [this](std::string code) { raised.push_back(code); });
+        LocalizationService::LanguageChanged.Add(this, [this](const std::string& code) { raised.push_back(code); });
     }
     void TearDown() override {
         LocalizationService::LanguageChanged.Remove(this);
-        engine.reset();
+        EngineTest::TearDown();
         fs::remove_all(root);
-        platform::Log::SetEcho(true);
     }
     void Write(const std::string& table, const std::string& csv) {
         std::ofstream(root / "strings" / (table + ".csv"), std::ios::binary) << csv;
@@ -71,7 +66,6 @@ protected:
     }
 
     fs::path root;
-    std::unique_ptr<platform::Engine> engine;
     LocalizationService* service = nullptr;
     std::vector<std::string> raised;
 };

@@ -4,26 +4,19 @@
 // screen and the carousel screen file). The carousel's story-manager hooks are replaced by
 // a recorder of the openings asked for.
 
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "app/GameSetup.h"
 #include "audio/SoundManager.h"
 #include "collection/FoodMarbleTableScreen.h"
-#include "platform/Engine.h"
-#include "platform/Platform.h"
-#include "platform/core/Log.h"
+#include "platform/EngineFixture.h"
 #include "platform/input/Input.h"
 #include "platform/render/Canvas.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/serialize/SceneLoader.h"
 #include "settings/localization/LocalizationService.h"
 #include "shell/Panel.h"
 #include "shell/PanelManager.h"
@@ -41,33 +34,22 @@ namespace nvtest {
 
 using Nomvale::UI::FoodMarbleInfo::FoodMarbleTableScreen;
 
-class CarouselTest : public ::testing::Test {
+class CarouselTest : public EngineTest {
 protected:
     static constexpr const char* kScreen = "Canvas/StorySelectionScreen";
     static constexpr const char* kRow = "Canvas/StorySelectionScreen/joinTableScrlrect/Row";
 
     void SetUp() override {
-        platform::Log::SetEcho(false);
-        platform::EngineOptions o;
-        o.headless = true;
-        o.volatileSettings = true;
-        o.dataDir = std::filesystem::temp_directory_path() / ("nomvale-carousel-test-" + std::to_string(::getpid()));
-        o.seed = 5;
-        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
+        createEngine(testOptions(5));
+        ASSERT_NO_FATAL_FAILURE(installPlatform());
         std::string error;
-        ASSERT_TRUE(platform::installPlatform(*engine, platform::PlatformConfig{}, error)) << error;
         ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
         Nomvale::RegisterCarouselComponents();
         Link::openStory = [this](int story, int afterMs) {
             opened.push_back(story);
             openedAfterMs.push_back(afterMs);
         };
-        platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
-        const bool loaded = loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / "carousel.json");
-        std::string problems;
-        for (const std::string& e : loader.errors()) problems += e + "\n";
-        ASSERT_TRUE(loaded) << problems;
-        engine->scene().awaken();
+        ASSERT_NO_FATAL_FAILURE(loadScene("carousel.json"));
         Nomvale::StartGame(*engine);
         Sound().isSoundEnabled(true);
         Sound().isVocalEnabled(true);
@@ -78,21 +60,12 @@ protected:
         platform::Log::ClearCaptured();
     }
     void TearDown() override {
-        engine.reset();
+        EngineTest::TearDown();
         Link::Reset();
-        platform::Log::SetEcho(true);
     }
 
     using Link = Nomvale::UI::Story::CarouselStoryLink;
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->step();
-    }
-    platform::GameObject& At(const std::string& path) {
-        platform::GameObject* o = engine->scene().find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     Nomvale::UI::swipe& Swipe() { return *At(kRow).getComponent<Nomvale::UI::swipe>(); }
     Nomvale::UI::Story::CardsForTable& Card(int i) {
         return *Swipe().cardsForTable.at(static_cast<std::size_t>(i)).get();
@@ -109,7 +82,6 @@ protected:
         return std::string(top->shortName());
     }
 
-    std::unique_ptr<platform::Engine> engine;
     std::vector<int> opened;         // stories asked to open
     std::vector<int> openedAfterMs;  // and after how long
 };
