@@ -231,23 +231,27 @@ TEST_F(InputTest, QuitEventAsksTheEngineToQuit) {
 
 namespace {
 
+// An engine with a window.
+class InputWindowTest : public nvtest::EngineTest {
+protected:
+    void SetUp() override {
+        platform::EngineOptions o = testOptions();
+        o.headless = false;
+        createEngine(o);
+        awaken();
+    }
+};
+
 // With a window the input polls SDL's queue itself. SDL's dummy video driver gives a
 // window without a display; where even that is missing, the test is skipped.
-TEST(InputWindowTest, PollsDeviceEventsThroughTheWindow) {
-    platform::Log::SetEcho(false);
-    platform::EngineOptions o;
-    o.headless = false;
-    o.volatileSettings = true;
-    o.dataDir = std::filesystem::temp_directory_path() / ("nomvale-test-" + std::to_string(::getpid()));
-    platform::Engine engine(o, std::make_unique<platform::FixedClock>());
-    engine.scene().awaken();
+TEST_F(InputWindowTest, PollsDeviceEventsThroughTheWindow) {
     platform::PlatformConfig config;
     config.headless = false;
     config.width = 640;
     config.height = 480;
     std::string error;
-    if (!platform::installGraphics(engine, config, error)) GTEST_SKIP() << error;
-    platform::installInput(engine, config);
+    if (!platform::installGraphics(*engine, config, error)) GTEST_SKIP() << error;
+    platform::installInput(*engine, config);
 
     SDL_Event down{};
     down.type = SDL_KEYDOWN;
@@ -259,7 +263,7 @@ TEST(InputWindowTest, PollsDeviceEventsThroughTheWindow) {
     click.button.x = 10;
     click.button.y = 30;
     ASSERT_EQ(SDL_PushEvent(&click), 1);
-    engine.step();
+    engine->step();
     EXPECT_TRUE(platform::Input::backPressed());
     EXPECT_TRUE(platform::Input::pointerPressed());
     const platform::Vec2 p = platform::Input::pointerPosition();
@@ -268,9 +272,8 @@ TEST(InputWindowTest, PollsDeviceEventsThroughTheWindow) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    engine.step();
-    EXPECT_TRUE(engine.quitRequested());
-    platform::Log::SetEcho(true);
+    engine->step();
+    EXPECT_TRUE(engine->quitRequested());
 }
 
 }  // namespace
