@@ -30,6 +30,23 @@ void forgetSavedState(const std::filesystem::path& folder) {
         std::filesystem::remove(folder / name, ec);
 }
 
+// Drives the game with the automation script `script` ("-": standard input); the exit
+// status of the run.
+int runScript(platform::Engine& engine, const std::string& script) {
+    platform::AutomationDriver driver(engine, std::cout, std::cerr);
+    Nomvale::AddGameAutomation(driver, engine);
+    if (script == "-") return driver.run(std::cin, "stdin") ? 0 : 1;
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(script, ec)) in.open(script);
+    if (!in.is_open()) {
+        std::cerr << "nomvale: cannot open script " << script
+                  << (std::filesystem::is_directory(script, ec) ? " (a folder)" : "") << "\n";
+        return 2;
+    }
+    return driver.run(in, script) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,25 +118,7 @@ int main(int argc, char** argv) {
     engine.scene().awaken();
     Nomvale::StartGame(engine);
 
-    if (!cl.script.empty()) {
-        platform::AutomationDriver driver(engine, std::cout, std::cerr);
-        Nomvale::AddGameAutomation(driver, engine);
-        bool ok = false;
-        if (cl.script == "-") {
-            ok = driver.run(std::cin, "stdin");
-        } else {
-            std::error_code ec;
-            std::ifstream in;
-            if (std::filesystem::is_regular_file(cl.script, ec)) in.open(cl.script);
-            if (!in.is_open()) {
-                std::cerr << "nomvale: cannot open script " << cl.script
-                          << (std::filesystem::is_directory(cl.script, ec) ? " (a folder)" : "") << "\n";
-                return 2;
-            }
-            ok = driver.run(in, cl.script);
-        }
-        return ok ? 0 : 1;
-    }
+    if (!cl.script.empty()) return runScript(engine, cl.script);
 
     if (cl.headless && cl.frames < 0)
         platform::Log::Warning("Headless run without --script or --frames: running 1 frame");

@@ -2,6 +2,7 @@
 // and star templates, and a page record of 18 marbles (six colours, three each).
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,7 +149,7 @@ protected:
         session->StartButton->click();
     }
     Manager* StoryManager() { return Manager::instance.get(); }
-    void RunSeconds(float seconds) { frames(static_cast<int>(seconds * 60 + 0.5f)); }
+    void RunSeconds(float seconds) { frames(static_cast<int>(std::lround(seconds * 60))); }
 
     std::vector<Marble*> Children(bool stars) const {
         std::vector<Marble*> out;

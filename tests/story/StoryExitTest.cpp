@@ -5,6 +5,7 @@
 // of a story plays while a panel is on top, and the top of the stack is what is drawn;
 // then the same after every back press of a child's random play.
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <random>
@@ -47,7 +48,7 @@ protected:
         ASSERT_EQ(Stack(), "HomeScreen");
     }
 
-    void seconds(double s) { frames(static_cast<int>(s * kFps + 0.5)); }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * kFps))); }
     void Tap(const std::string& path) {
         platform::Button* button = At(path).getComponent<platform::Button>();
         ASSERT_NE(button, nullptr) << path;

@@ -174,33 +174,31 @@ TEST_F(StorySceneTest, ShownPageStopsTheHerosLoopAtItsTime) {
 TEST_F(StorySceneTest, TheReadAlongKeepsPaceOnEveryPageAt60And30FramesASecond) {
     for (const int fps : {60, 30}) {
         const double frame = 1.0 / fps;
-        for (int s = 0; s < 4; ++s) {
-            for (int p = 0; p < 5; ++p) {
-                SCOPED_TRACE(std::to_string(fps) + " fps, story " + std::to_string(s + 1) + " page " +
-                             std::to_string(p));
-                const Played played = Play(s, p, 1.0f / static_cast<float>(fps));
-                ASSERT_GE(played.start, 0) << "no word was highlighted";
-                ASSERT_FALSE(played.stops.empty());
-                // Word i is due at start + stop time of word i - 1; it must turn red on the
-                // first frame at or after that, and the next button come back at the last stop.
-                double earliest = 0, latest = 0;
-                std::size_t latestWord = 0;
-                for (std::size_t i = 1; i <= played.stops.size(); ++i) {
-                    if (i == played.stops.size() && p > 3) break;  // the closing page keeps next hidden
-                    const double due = played.start + played.stops[i - 1];
-                    const auto reached = std::find_if(played.frames.begin(), played.frames.end(), [&](const Frame& f) {
-                        return i < played.stops.size() ? f.red >= static_cast<int>(i) : f.next;
-                    });
-                    ASSERT_NE(reached, played.frames.end()) << "word " << i;
-                    earliest = std::min(earliest, reached->time - due);
-                    if (reached->time - due > latest) {
-                        latest = reached->time - due;
-                        latestWord = i;
-                    }
+        for (int storyPage = 0; storyPage < 4 * 5; ++storyPage) {
+            const int s = storyPage / 5, p = storyPage % 5;
+            SCOPED_TRACE(std::to_string(fps) + " fps, story " + std::to_string(s + 1) + " page " + std::to_string(p));
+            const Played played = Play(s, p, 1.0f / static_cast<float>(fps));
+            ASSERT_GE(played.start, 0) << "no word was highlighted";
+            ASSERT_FALSE(played.stops.empty());
+            // Word i is due at start + stop time of word i - 1; it must turn red on the
+            // first frame at or after that, and the next button come back at the last stop.
+            double earliest = 0, latest = 0;
+            std::size_t latestWord = 0;
+            for (std::size_t i = 1; i <= played.stops.size(); ++i) {
+                if (i == played.stops.size() && p > 3) break;  // the closing page keeps next hidden
+                const double due = played.start + played.stops[i - 1];
+                const auto reached = std::find_if(played.frames.begin(), played.frames.end(), [&](const Frame& f) {
+                    return i < played.stops.size() ? f.red >= static_cast<int>(i) : f.next;
+                });
+                ASSERT_NE(reached, played.frames.end()) << "word " << i;
+                earliest = std::min(earliest, reached->time - due);
+                if (reached->time - due > latest) {
+                    latest = reached->time - due;
+                    latestWord = i;
                 }
-                EXPECT_GE(earliest, -1e-6);
-                EXPECT_LT(latest, frame + 1e-6) << "word " << latestWord << " of " << played.stops.size();
             }
+            EXPECT_GE(earliest, -1e-6);
+            EXPECT_LT(latest, frame + 1e-6) << "word " << latestWord << " of " << played.stops.size();
         }
     }
 }

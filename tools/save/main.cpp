@@ -15,7 +15,6 @@
 
 namespace {
 
-using Nomvale::SaveSystem::CollectedMarbleList;
 using Nomvale::SaveSystem::SaveFileFormat;
 using Nomvale::SaveSystem::SaveSystem;
 

@@ -45,17 +45,19 @@ TEST(DataReader, ReportsEveryWrongMemberWithItsPath) {
     EXPECT_FALSE(r.read(doc, "", "gone", name));  // null is absent, not wrong
     EXPECT_TRUE(r.object(doc["pose"], "pose", {"angle"}));
     EXPECT_EQ(r.required(doc, "", "gone"), nullptr);
-    EXPECT_EQ(platform::problemLines(problems), (std::vector<std::string>{
-                                                    "rig.json: extra: unknown field",
-                                                    "rig.json: size: expected [x, y]",
-                                                    "rig.json: speed: expected a number",
-                                                    "rig.json: name: expected a string",
-                                                    "rig.json: tint: expected a colour like \"#FF8800\", "
-                                                    "\"#FF880080\" or [r, g, b, a]",
-                                                    "rig.json: count: expected a whole number",
-                                                    "rig.json: pose.angel: unknown field",
-                                                    "rig.json: gone: missing",
-                                                }));
+    EXPECT_EQ(platform::problemLines(problems),
+              (std::vector<std::string>{
+                  "rig.json: extra: unknown field",
+                  "rig.json: size: expected [x, y]",
+                  "rig.json: speed: expected a number",
+                  "rig.json: name: expected a string",
+                  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message on two lines
+                  "rig.json: tint: expected a colour like \"#FF8800\", "
+                  "\"#FF880080\" or [r, g, b, a]",
+                  "rig.json: count: expected a whole number",
+                  "rig.json: pose.angel: unknown field",
+                  "rig.json: gone: missing",
+              }));
     EXPECT_EQ(r.problemCount(), problems.size());
 }
 
