@@ -44,6 +44,30 @@ SDL_Texture* makeSprite(SDL_Renderer* r) {
     return t;
 }
 
+// The yardstick of an idle screen: a clear and a present per display refresh for
+// `seconds`; the number of frames presented.
+long presentIdle(SDL_Renderer* r, double seconds) {
+    const auto period = std::chrono::microseconds(16667);
+    auto next = std::chrono::steady_clock::now();
+    const auto end =
+        next + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    long presented = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {}
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        ++presented;
+        next += period;
+        const auto now = std::chrono::steady_clock::now();
+        if (next > now)
+            SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
+        else
+            next = now;
+    }
+    return presented;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,26 +100,7 @@ int main(int argc, char** argv) {
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
     if (idleSeconds > 0) {
-        // The yardstick of an idle screen: a clear and a present per display refresh.
-        const auto period = std::chrono::microseconds(16667);
-        auto next = std::chrono::steady_clock::now();
-        const auto end = next + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                    std::chrono::duration<double>(idleSeconds));
-        long presented = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {}
-            SDL_RenderClear(r);
-            SDL_RenderPresent(r);
-            ++presented;
-            next += period;
-            const auto now = std::chrono::steady_clock::now();
-            if (next > now)
-                SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
-            else
-                next = now;
-        }
-        std::printf("bare_sdl renderer=%s idle_frames=%ld\n", info.name, presented);
+        std::printf("bare_sdl renderer=%s idle_frames=%ld\n", info.name, presentIdle(r, idleSeconds));
         SDL_DestroyRenderer(r);
         SDL_DestroyWindow(w);
         SDL_Quit();

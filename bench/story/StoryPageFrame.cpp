@@ -30,6 +30,29 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/serialize/SceneLoader.h"
 
+namespace {
+
+// Drives the game from the home screen to the first page of the picnic story, as a child
+// would, on a window of width × height.
+bool ReachStoryPage(platform::Engine& engine, int width, int height) {
+    // The carousel is laid out for the game's reference size: drags in its pixels.
+    const float sx = float(width) / 1280.0f, sy = float(height) / 720.0f;
+    std::ostringstream script;
+    script << "wait 7\ntap HomeScreen/playButton\nwait 1\n";
+    for (int i = 0; i < 2; ++i)
+        script << "drag " << int(1150 * sx) << ' ' << int(360 * sy) << ' ' << int(150 * sx) << ' ' << int(360 * sy)
+               << " 2\nwait 1.5\n";
+    script << "tap StorySelectionScreen/joinTableScrlrect/Row/cardsForTable2/storyTitleButton\nwait 2.5\n"
+           << "expect active Canvas/Stories/Story2/Page0 = true\n";
+    std::istringstream in(script.str());
+    std::ostringstream out;
+    platform::AutomationDriver driver(engine, out, std::cerr);
+    Nomvale::AddGameAutomation(driver, engine);
+    return driver.run(in, "story page");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     int width = 1920, height = 1080, frames = 300;
     for (int i = 1; i < argc; ++i) {
@@ -64,20 +87,7 @@ int main(int argc, char** argv) {
     auto* graphics = engine.system<platform::GraphicsSystem>();
     graphics->setFrameRateCap(0);  // frame time, not the display's pace
 
-    // The carousel is laid out for the game's reference size: drags in its pixels.
-    const float sx = float(width) / 1280.0f, sy = float(height) / 720.0f;
-    std::ostringstream script;
-    script << "wait 7\ntap HomeScreen/playButton\nwait 1\n";
-    for (int i = 0; i < 2; ++i)
-        script << "drag " << int(1150 * sx) << ' ' << int(360 * sy) << ' ' << int(150 * sx) << ' ' << int(360 * sy)
-               << " 2\nwait 1.5\n";
-    script << "tap StorySelectionScreen/joinTableScrlrect/Row/cardsForTable2/storyTitleButton\nwait 2.5\n"
-           << "expect active Canvas/Stories/Story2/Page0 = true\n";
-    std::istringstream in(script.str());
-    std::ostringstream out;
-    platform::AutomationDriver driver(engine, out, std::cerr);
-    Nomvale::AddGameAutomation(driver, engine);
-    if (!driver.run(in, "story page")) {
+    if (!ReachStoryPage(engine, width, height)) {
         std::fprintf(stderr, "bench_story_page: the story page was not reached\n");
         return 1;
     }

@@ -107,6 +107,13 @@ DeviceRect inside(const SDL_FRect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The pixels a parallelogram of corners bl, br, tl (and br + tl - bl) may touch.
+DeviceRect touchedByCorners(Vec2 bl, Vec2 br, Vec2 tl) {
+    const Vec2 tr = br + tl - bl;
+    return touched(std::min({bl.x, br.x, tl.x, tr.x}), std::min({bl.y, br.y, tl.y, tr.y}),
+                   std::max({bl.x, br.x, tl.x, tr.x}), std::max({bl.y, br.y, tl.y, tr.y}));
+}
+
 // Draw kinds, in the hash of every recorded draw.
 enum DrawKind : int { kClear = 1, kCopy, kGeometry, kQuad, kLayerClear, kLayerBlend };
 
@@ -138,6 +145,7 @@ public:
     template <class T>
     Hasher& add(const T& v) {
         static_assert(std::is_trivially_copyable_v<T>);
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): a pointer's own bytes are what is hashed
         return bytes(&v, sizeof v);
     }
     template <class T>
@@ -545,15 +553,8 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         const int pw = int(std::lround(w)), ph = int(std::lround(h));
         SDL_Texture* pre = prescalable ? prescaled(*sprite, tex, pw, ph, false) : nullptr;
         const SDL_FRect at = pre ? SDL_FRect{std::round(dst.x), std::round(dst.y), float(pw), float(ph)} : dst;
-        DeviceRect bounds;
-        if (axisAligned) {
-            bounds = touched(at.x, at.y, at.x + at.w, at.y + at.h);
-        } else {
-            // The rotated rectangle's corners: bl, br, tl and br + tl - bl.
-            const Vec2 tr = br + tl - bl;
-            bounds = touched(std::min({bl.x, br.x, tl.x, tr.x}), std::min({bl.y, br.y, tl.y, tr.y}),
-                             std::max({bl.x, br.x, tl.x, tr.x}), std::max({bl.y, br.y, tl.y, tr.y}));
-        }
+        const DeviceRect bounds =
+            axisAligned ? touched(at.x, at.y, at.x + at.w, at.y + at.h) : touchedByCorners(bl, br, tl);
         const DeviceRect cover = solid && axisAligned ? inside(at) : DeviceRect{};
         const std::uint64_t hash =
             stateHash(kCopy).add(tex).add(pre).add(src).add(at).add(angle).add(flip).add(sc).add(solid).value();
