@@ -127,7 +127,7 @@ void AudioMixer::mixVoice(Voice& v, std::span<float> stereo) {
 
 void AudioMixer::mix(std::span<float> stereo) {
     std::fill(stereo.begin(), stereo.end(), 0.0f);
-    if (stereo.size() / 2 == 0 || held()) {
+    if (stereo.size() < 2 || held()) {  // not one whole frame, or held
         peak_.store(0, std::memory_order_relaxed);
         return;
     }
