@@ -290,7 +290,8 @@ platform::Routine FoodMarbleInfoScreen::ScrollTheMarblees(int cntCheck, int tota
         co_await platform::WaitForSeconds(scrollTime);
         // More collected cards than a row means at least two rows: totalRow - 1 > 0.
         SetScrollValue(ScrollValue() - 1 / (totalRow - 1));
-        platform::Log::Info("Total Cnt 22 : " + Number((1 / totalRow) * static_cast<float>(i / kCardsPerRow)));
+        const int row = i / kCardsPerRow;
+        platform::Log::Info("Total Cnt 22 : " + Number((1 / totalRow) * static_cast<float>(row)));
     }
 }
 

@@ -2,14 +2,12 @@
 // frame-counted reveal, the info screen's listing, scrolling and modes, and the food-group
 // table. The story manager's collection is replaced by a list the test holds.
 
-#include <filesystem>
-#include <memory>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "app/GameSetup.h"
 #include "audio/SoundManager.h"
@@ -17,11 +15,8 @@
 #include "collection/FoodMarbleInfoScreen.h"
 #include "collection/FoodMarbleTableScreen.h"
 #include "collection/MarbleInfoCard.h"
-#include "platform/Engine.h"
-#include "platform/Platform.h"
+#include "platform/EngineFixture.h"
 #include "platform/core/Log.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/serialize/SceneLoader.h"
 #include "settings/localization/LocalizationService.h"
 #include "shell/PanelManager.h"
 #include "story/content/LoadedContent.h"
@@ -33,44 +28,30 @@ using namespace Nomvale;
 using namespace Nomvale::UI::FoodMarbleInfo;
 using Nomvale::UI::PanelManager;
 
-class CollectionScreensTest : public ::testing::Test {
+class CollectionScreensTest : public EngineTest {
 protected:
     void SetUp() override {
-        platform::Log::SetEcho(false);
-        platform::EngineOptions o;
-        o.headless = true;
-        o.volatileSettings = true;
-        o.dataDir = std::filesystem::temp_directory_path() / ("nomvale-collection-test-" + std::to_string(::getpid()));
-        engine = std::make_unique<platform::Engine>(o, std::make_unique<platform::FixedClock>());
+        createEngine(testOptions());
+        ASSERT_NO_FATAL_FAILURE(installPlatform());
         std::string error;
-        ASSERT_TRUE(platform::installPlatform(*engine, platform::PlatformConfig{}, error)) << error;
         ASSERT_TRUE(InstallGame(*engine, error)) << error;
         FoodMarbleInfoScreen::loadCollcetedMarbles = [this] { ++reloads; };
         FoodMarbleInfoScreen::collectedMarbles = [this]() -> const SaveSystem::CollectedMarbleList* {
             return collected ? &*collected : nullptr;
         };
         FoodMarbleInfoScreen::isGobbleSession = false;
-        platform::SceneLoader loader(engine->scene(), engine->assets(), platform::ComponentRegistry::global());
-        const bool loaded = loader.load(std::filesystem::path(NOMVALE_TEST_DATA_DIR) / "scenes" / "collection.json");
-        std::string problems;
-        for (const std::string& e : loader.errors()) problems += e + "\n";
-        ASSERT_TRUE(loaded) << problems;
-        engine->scene().awaken();
+        ASSERT_NO_FATAL_FAILURE(loadScene("collection.json"));
         StartGame(*engine);
         Sound().isSoundEnabled(true);
         Sound().isVocalEnabled(true);
         frames(10);  // panels register, the string cache is built
     }
     void TearDown() override {
-        engine.reset();
+        EngineTest::TearDown();
         FoodMarbleInfoScreen::isGobbleSession = false;
-        platform::Log::SetEcho(true);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->step();
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
+    void seconds(float s) { frames(static_cast<int>(std::lround(s * 60))); }
     SoundManager& Sound() { return *SoundManager::inst.get(); }
     FoodMarbleInfoScreen& Info() {
         return *engine->scene().find("Canvas/FoodMarbleInfoScreen")->getComponent<FoodMarbleInfoScreen>();
@@ -116,7 +97,6 @@ protected:
         return top ? std::string(top->shortName()) : "";
     }
 
-    std::unique_ptr<platform::Engine> engine;
     std::optional<SaveSystem::CollectedMarbleList> collected;
     int reloads = 0;
 };
