@@ -430,8 +430,9 @@ void MyPlateLearning::SetupHippo() {
     for (const auto& eye : eyesAll)
         if (platform::Transform* t = eye.get()) t->gameObject().setActive(false);
     for (int k = 0; k < 2; ++k) {
-        eyeBalls[static_cast<std::size_t>(k)] = eyeBallAll[static_cast<std::size_t>(2 * s + k)];
-        eyes[static_cast<std::size_t>(k)] = eyesAll[static_cast<std::size_t>(2 * s + k)];
+        const int of = 2 * s + k;  // two eyes a story
+        eyeBalls[static_cast<std::size_t>(k)] = eyeBallAll[static_cast<std::size_t>(of)];
+        eyes[static_cast<std::size_t>(k)] = eyesAll[static_cast<std::size_t>(of)];
         if (platform::Transform* t = eyes[static_cast<std::size_t>(k)].get()) t->gameObject().setActive(true);
     }
     for (const auto& body : hippoBodyAll) SetActive(body, false);

@@ -179,8 +179,9 @@ TEST_F(CollectionScreensTest, CollectedCardsComeFirstAndTheViewFollowsTheReveal)
         std::vector<std::string> order;
         for (const MarbleInfoCard* card : cards) order.push_back(Name(card));
         const std::size_t n = c.names.size();
-        if (n == 6)
+        if (n == 6) {
             EXPECT_EQ(order, (std::vector<std::string>{"m9", "m7", "m5", "m4", "m2", "m0", "m8", "m6", "m3", "m1"}));
+        }
         for (std::size_t i = 0; i < cards.size(); ++i)
             EXPECT_EQ(cards[i]->IsInvoking(MarbleInfoCard::kAnimate), i < n) << i;
         EXPECT_FLOAT_EQ(Info().ScrollValue(), 1);
@@ -261,7 +262,9 @@ TEST_F(CollectionScreensTest, GobbleModeChecksAtOnceAndResumesTheGameOnBack) {
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Checked(cards[i]), i < 2) << i;
         EXPECT_EQ(cards[i]->greyOverlap->enabled(), i >= 2) << i;
-        if (i < 2) EXPECT_FLOAT_EQ(cards[i]->checkImage->fillAmount(), 1);
+        if (i < 2) {
+            EXPECT_FLOAT_EQ(cards[i]->checkImage->fillAmount(), 1);
+        }
     }
     EXPECT_EQ(Name(cards[0]), "Banana");
     EXPECT_FLOAT_EQ(engine->time().timeScale(), 0);
