@@ -144,9 +144,9 @@ protected:
             plate->hippoSpineAll[static_cast<std::size_t>(s)] = &body.addComponent<platform::SkeletonGraphic>();
             for (int e = 0; e < 2; ++e) {
                 platform::GameObject& eye = scene().createObject("eye" + std::to_string(e), &body, true);
-                plate->eyesAll[static_cast<std::size_t>(2 * s + e)] = &eye.transform();
-                plate->eyeBallAll[static_cast<std::size_t>(2 * s + e)] =
-                    &scene().createObject("ball", &eye, true).transform();
+                const int of = 2 * s + e;  // two eyes a story
+                plate->eyesAll[static_cast<std::size_t>(of)] = &eye.transform();
+                plate->eyeBallAll[static_cast<std::size_t>(of)] = &scene().createObject("ball", &eye, true).transform();
             }
         }
     }
