@@ -21,11 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t page = 0; page < parsed.strs.size() && page < 8; ++page) {
         try {
-            const std::string same =
-                Nomvale::ScheduleTextFile::EditPage(text, page, [](std::string_view page) { return std::string(page); });
+            const std::string same = Nomvale::ScheduleTextFile::EditPage(
+                text, page, [](std::string_view page) { return std::string(page); });
             if (same != text) std::abort();
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
     }
     return 0;
 }

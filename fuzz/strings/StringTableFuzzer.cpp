@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const platform::StringTable table = platform::StringTable::parse("Fuzz", csv, "Fuzz.csv");
         for (const std::string& key : table.entryKeys())
             for (const platform::LocaleIdentifier& locale : table.locales()) (void)table.find(key, locale);
-    } catch (const platform::StringTableError&) {
-    }
+    } catch (const platform::StringTableError&) {}
     return 0;
 }
