@@ -8,7 +8,10 @@
 //   - every marble of every page is the one its story's schedule lists at that position,
 //     has a display name in the "Marbles" table, is a food of foods/catalogue.json and has
 //     the catalogue's colour;
-//   - every name in a schedule is a food of the catalogue.
+//   - every name in a schedule is a food of the catalogue;
+//   - every string table under strings/ reads whole (one broken row empties its labels);
+//   - every picture (.png, .jpg) opens as the game opens it, at most
+//     AssetStore::kMaxPictureSide pixels a side.
 // An empty result means nothing is missing.
 
 #include <vector>

@@ -186,6 +186,11 @@ const Sprite* AssetStore::sprite(std::string_view path) {
         s->height = surface->h;
         SDL_FreeSurface(surface);
     }
+    if (s->width > kMaxPictureSide || s->height > kMaxPictureSide) {
+        lastError_ = "picture " + file.string() + " is " + std::to_string(s->width) + "x" + std::to_string(s->height) +
+                     " pixels, larger than " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
+        return nullptr;
+    }
     return sprites_.emplace(std::string(path), std::move(s)).first->second.get();
 }
 

@@ -19,6 +19,9 @@ namespace platform {
 
 class AssetStore {
 public:
+    // Pictures wider or taller than this (pixels) are refused, as unreadable ones are.
+    static constexpr int kMaxPictureSide = 4096;
+
     explicit AssetStore(std::filesystem::path contentRoot);
 
     const std::filesystem::path& contentRoot() const { return root_; }
