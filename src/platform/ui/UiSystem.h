@@ -1,11 +1,12 @@
 #pragma once
 // The late work of the interface controls, as an EngineSystem: in afterUpdate (after
-// routines and tweens) it lays out every active layout group and content size fitter,
-// then moves every active ScrollRect (inertia, elasticity, scroll bars, value-changed).
+// routines and tweens) it lays out every active aspect ratio fitter, layout group and
+// content size fitter, then moves every active ScrollRect (inertia, elasticity, scroll bars, value-changed).
 // Layout runs every frame, so it follows window resizes and any change to children; it is
 // cheap for the few dozen elements of a screen.
 //
-// Layout order: fitters deepest first (a parent's preferred size needs its children's),
+// Layout order: aspect ratio fitters outermost first (they follow their parent's size),
+// then content size fitters deepest first (a parent's preferred size needs its children's),
 // then layout groups outermost first (a child's rectangle may stretch with its parent).
 //
 // Owned by the engine (Engine::addSystem); installInput adds it. Controls register while
@@ -19,6 +20,7 @@
 
 namespace platform {
 
+class AspectRatioFitter;
 class ContentSizeFitter;
 class LayoutGroup;
 class ScrollRect;
@@ -35,6 +37,8 @@ public:
 
     void add(LayoutGroup& group);
     void remove(LayoutGroup& group);
+    void add(AspectRatioFitter& fitter);
+    void remove(AspectRatioFitter& fitter);
     void add(ContentSizeFitter& fitter);
     void remove(ContentSizeFitter& fitter);
     void add(ScrollRect& scroll);
@@ -47,9 +51,11 @@ private:
     static void removeFrom(std::vector<Ref<T>>& list, T& item);
 
     std::vector<Ref<LayoutGroup>> groups_;
+    std::vector<Ref<AspectRatioFitter>> aspectFitters_;
     std::vector<Ref<ContentSizeFitter>> fitters_;
     std::vector<Ref<ScrollRect>> scrolls_;
     std::vector<std::pair<int, Ref<LayoutGroup>>> groupOrder_;
+    std::vector<std::pair<int, Ref<AspectRatioFitter>>> aspectOrder_;
     std::vector<std::pair<int, Ref<ContentSizeFitter>>> fitterOrder_;
     std::vector<Ref<ScrollRect>> scrollOrder_;
 };

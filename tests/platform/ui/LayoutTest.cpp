@@ -1,9 +1,11 @@
-// Layout groups place children by padding, spacing and alignment; fitters grow content.
+// Layout groups place children by padding, spacing and alignment; fitters grow content
+// and keep pictures at their aspect ratio over every screen shape.
 
 #include <gtest/gtest.h>
 
 #include "platform/render/GraphicsSystem.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -202,6 +204,68 @@ TEST_F(LayoutTest, RebuildPlacesChildrenAtOnce) {
     row.setPadding({40, 0, 0, 0});
     row.rebuild();
     EXPECT_FLOAT_EQ(placed(a).x, 40);
+}
+
+TEST_F(LayoutTest, AspectFitterCoversOrFitsEveryScreenShape) {
+    // A 1400×788 picture (16:9) on a canvas the size of the screen.
+    GameObject& screen = canvas("Screen");
+    GameObject& cover = rect("Cover", screen, {40, -30}, {1400, 788});
+    cover.rectTransform()->setAnchors({0, 1}, {0, 1});  // authored off-centre: the fitter centres it
+    auto& coverFit = cover.addComponent<AspectRatioFitter>();
+    coverFit.setAspectMode(AspectMode::EnvelopeParent);
+    coverFit.setAspectRatio(1400.0f / 788);
+    GameObject& inside = rect("Inside", screen, {0, 0}, {10, 10});
+    auto& insideFit = inside.addComponent<AspectRatioFitter>();
+    insideFit.setAspectMode(AspectMode::FitInParent);
+    insideFit.setAspectRatio(1400.0f / 788);
+    // The same picture carried by scale, with a spot drawn on it 300 px right of its centre.
+    GameObject& scaled = rect("Scaled", screen, {0, 0}, {1400, 788});
+    scaled.addComponent<AspectRatioFitter>().setAspectMode(AspectMode::EnvelopeParent);
+    scaled.getComponent<AspectRatioFitter>()->setScaleContent(true);
+    GameObject& spot = rect("Spot", scaled, {300, 0}, {10, 10});
+
+    struct Shape {
+        int w, h;
+        Vec2 cover, inside;
+    };
+    const Shape shapes[] = {
+        {1024, 768, {1364.47f, 768}, {1024, 576.37f}},     // 4:3: cut at the sides, bands inside
+        {1280, 720, {1280, 720.46f}, {1279.19f, 720}},     // 16:9, a little wider than the picture
+        {2340, 1080, {2340, 1317.09f}, {1918.78f, 1080}},  // 21:9: cut above and below
+        {720, 1280, {2274.11f, 1280}, {720, 405.26f}},     // portrait
+    };
+    for (const Shape& sh : shapes) {
+        SCOPED_TRACE(std::to_string(sh.w) + "x" + std::to_string(sh.h));
+        engine->system<GraphicsSystem>()->resize(sh.w, sh.h);
+        frames(1);
+        const Rect parent = screen.rectTransform()->rect();
+        for (auto [o, expected] : {std::pair{&cover, sh.cover}, std::pair{&inside, sh.inside}}) {
+            const Vec2 size = o->rectTransform()->size();
+            EXPECT_NEAR(size.x, expected.x, 0.02f) << o->name();
+            EXPECT_NEAR(size.y, expected.y, 0.02f) << o->name();
+            EXPECT_EQ(o->rectTransform()->localPosition().xy(), (Vec2{0, 0})) << o->name() << " centred";
+        }
+        const Vec2 size = cover.rectTransform()->size();
+        EXPECT_TRUE(size.x >= parent.width - 0.01f && size.y >= parent.height - 0.01f) << "no band";
+        const float s = scaled.rectTransform()->localScale().x;
+        EXPECT_NEAR(s * 1400, sh.cover.x, 0.05f);
+        EXPECT_FLOAT_EQ(scaled.rectTransform()->localScale().y, s);
+        EXPECT_NEAR(spot.transform().position().x - screen.transform().position().x, 300 * s, 0.01f)
+            << "the spot stays on its place in the picture";
+    }
+}
+
+TEST_F(LayoutTest, AspectFitterSidesFollowEachOther) {
+    GameObject& screen = canvas("Screen");
+    GameObject& byWidth = rect("ByWidth", screen, {0, 0}, {400, 10});
+    byWidth.addComponent<AspectRatioFitter>().setAspectMode(AspectMode::WidthControlsHeight);
+    byWidth.getComponent<AspectRatioFitter>()->setAspectRatio(2);
+    GameObject& byHeight = rect("ByHeight", screen, {0, 0}, {10, 300});
+    byHeight.addComponent<AspectRatioFitter>().setAspectMode(AspectMode::HeightControlsWidth);
+    byHeight.getComponent<AspectRatioFitter>()->setAspectRatio(0);  // no ratio: square
+    frames(1);
+    EXPECT_EQ(byWidth.rectTransform()->size(), (Vec2{400, 200}));
+    EXPECT_EQ(byHeight.rectTransform()->size(), (Vec2{300, 300}));
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// Keeps its object's rectangle at one aspect ratio (width / height), like the aspect
+// fitters of phone interfaces. Modes:
+//   WidthControlsHeight / HeightControlsWidth: the other side follows the one kept;
+//   FitInParent: the largest rectangle of that ratio inside the parent, centred on it;
+//   EnvelopeParent: the smallest one that covers the parent, centred on it (a cover fit:
+//     the picture fills the screen at every shape, its overflow cut off at two edges).
+// With scaleContent on (FitInParent and EnvelopeParent only) the rectangle keeps its
+// authored size and the fitter sets the object's uniform scale instead, so children laid
+// out on the picture in its own pixels (a tap spot on a tree, a prop on a hill) scale and
+// move with it; the ratio is then the authored size's and aspectRatio is not read.
+//
+// Usage, for a background that must leave no bands between 4:3 and 21:9: author the
+// picture at its own size and ratio, centred in a parent that covers the screen (a page,
+// a root canvas), and add
+//     {"type": "AspectRatioFitter", "aspectMode": "EnvelopeParent", "aspectRatio": 1.7766}
+// or, to carry children drawn in the picture's pixels with it,
+//     {"type": "AspectRatioFitter", "aspectMode": "EnvelopeParent", "scaleContent": true}
+// Keep what must always be seen (hippos, a pond's far bank) within the middle 4:3 of a
+// picture made for 16:9, and within the middle 21:9 band of its height.
+//
+// Applied every frame by the UiSystem before fitters and layout groups (outermost first),
+// so it follows the screen's shape and any resize. It changes the anchors, pivot, anchored
+// position and size (or the scale) of its own rectangle; without a rect parent it does
+// nothing in the parent modes. Editor fields: aspectMode, aspectRatio, scaleContent.
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+
+class AspectRatioFitter final : public Component {
+public:
+    void visitFields(FieldVisitor& v) override;
+
+    AspectMode aspectMode() const { return mode_; }
+    void setAspectMode(AspectMode m) { mode_ = m; }
+    // Width / height; values at or below zero count as 1.
+    float aspectRatio() const { return ratio_; }
+    void setAspectRatio(float widthOverHeight) { ratio_ = widthOverHeight; }
+    bool scaleContent() const { return scaleContent_; }
+    void setScaleContent(bool on) { scaleContent_ = on; }
+
+    // Fits the rectangle now.
+    void fit();
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    AspectMode mode_ = AspectMode::None;
+    float ratio_ = 1;
+    bool scaleContent_ = false;
+};
+
+}  // namespace platform
