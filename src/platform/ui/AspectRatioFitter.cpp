@@ -11,11 +11,8 @@
 
 template <>
 struct platform::EnumNames<platform::AspectMode> {
-    static constexpr EnumEntry entries[] = {{"None", 0},
-                                            {"WidthControlsHeight", 1},
-                                            {"HeightControlsWidth", 2},
-                                            {"FitInParent", 3},
-                                            {"EnvelopeParent", 4}};
+    static constexpr EnumEntry entries[] = {
+        {"None", 0}, {"WidthControlsHeight", 1}, {"HeightControlsWidth", 2}, {"FitInParent", 3}, {"EnvelopeParent", 4}};
 };
 
 namespace platform {
@@ -52,8 +49,8 @@ void AspectRatioFitter::fit() {
     const float ratio = ratio_ > 0 ? ratio_ : 1;
     const Vec2 size = rt->size();
     if (mode_ == AspectMode::WidthControlsHeight || mode_ == AspectMode::HeightControlsWidth) {
-        const Vec2 wanted = mode_ == AspectMode::WidthControlsHeight ? Vec2{size.x, size.x / ratio}
-                                                                     : Vec2{size.y * ratio, size.y};
+        const Vec2 wanted =
+            mode_ == AspectMode::WidthControlsHeight ? Vec2{size.x, size.x / ratio} : Vec2{size.y * ratio, size.y};
         if (wanted != size) rt->setSize(wanted);
         return;
     }
