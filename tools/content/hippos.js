@@ -42,10 +42,11 @@ function buildColour(colour) {
 
   // The preview canvas is the union of all parts with a margin.
   const margin = 8;
-  const minX = Math.min(...parts.map((p) => p.box.x)) - margin;
-  const minY = Math.min(...parts.map((p) => p.box.y)) - margin;
-  const maxX = Math.max(...parts.map((p) => p.box.x + p.box.width)) + margin;
-  const maxY = Math.max(...parts.map((p) => p.box.y + p.box.height)) + margin;
+  const drawn = parts.filter((p) => !p.attachmentOf && !p.slot);
+  const minX = Math.min(...drawn.map((p) => p.box.x)) - margin;
+  const minY = Math.min(...drawn.map((p) => p.box.y)) - margin;
+  const maxX = Math.max(...drawn.map((p) => p.box.x + p.box.width)) + margin;
+  const maxY = Math.max(...drawn.map((p) => p.box.y + p.box.height)) + margin;
   const byName = Object.fromEntries(parts.map((p) => [p.name, p]));
 
   const json = {
@@ -54,10 +55,10 @@ function buildColour(colour) {
     units: 'pixels; x to the right, y downwards; angles in degrees, positive turns clockwise on screen',
     facing: 'right',
     canvas: { width: maxX - minX, height: maxY - minY },
-    root: rig.parts.find((p) => !p.parent).name,
+    root: rig.parts.find((p) => !p.parent && !p.attachmentOf && !p.slot).name,
     parts: parts.map((p) => {
       const pivot = { x: p.pivot[0] - p.box.x, y: p.pivot[1] - p.box.y };
-      const parent = p.parent ? byName[p.parent] : null;
+      const parent = byName[p.parent || p.attachmentOf || (p.slot && p.slot.bone)] || null;
       const offset = parent
         ? { x: p.pivot[0] - parent.pivot[0], y: p.pivot[1] - parent.pivot[1] }
         : { x: p.pivot[0] - minX, y: p.pivot[1] - minY };
@@ -68,6 +69,8 @@ function buildColour(colour) {
         height: p.box.height,
         pivot,
         parent: p.parent,
+        ...(p.attachmentOf ? { attachmentOf: p.attachmentOf } : {}),
+        ...(p.slot ? { slot: p.slot } : {}),
         offset,
         z: p.z,
         position: { x: p.box.x - minX, y: p.box.y - minY },
@@ -96,7 +99,7 @@ function assemble(dir, json, out, turns = {}) {
     return world[p.name];
   };
   const args = ['-size', `${json.canvas.width}x${json.canvas.height}`, 'xc:none'];
-  for (const p of [...json.parts].sort((a, b) => a.z - b.z)) {
+  for (const p of [...json.parts].filter((q) => !q.attachmentOf && !q.slot).sort((a, b) => a.z - b.z)) {
     const w = pivotOf(p);
     const deg = turns[p.name] || 0;
     if (deg) {

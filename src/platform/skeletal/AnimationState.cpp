@@ -175,6 +175,9 @@ void AnimationState::apply(Skeleton& skeleton) {
                 skeleton.setValue(line.bone, line.property, v);
                 t.shown.push_back({line.bone, line.property, v});
             }
+            // Pictures switch at once, without blending.
+            for (const AttachmentTimeline& line : e.animation->attachmentTimelines)
+                skeleton.setSlotPicture(line.slot, line.sample(at));
         }
         if (a < 1) {
             for (const PropertyValue& m : t.mixFrom) {

@@ -17,6 +17,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
     local_ = setup_;
     world_.resize(bones.size());
     visible_.assign(data_->slots().size(), true);
+    picture_.resize(data_->slots().size());
+    setToSetupPose();
     updateWorld();
 }
 
@@ -38,9 +40,10 @@ Affine2 Skeleton::slotToSkeleton(int slot) const {
 }
 
 Rect Skeleton::slotRect(int slot) const {
-    const SlotData& s = data_->slots()[static_cast<std::size_t>(slot)];
-    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-    return {-s.pivot.x, -(h - s.pivot.y), w, h};
+    const SlotPicture* p = shownPicture(slot);
+    if (!p) return {};
+    const float w = static_cast<float>(p->width), h = static_cast<float>(p->height);
+    return {-p->pivot.x, -(h - p->pivot.y), w, h};
 }
 
 }  // namespace platform

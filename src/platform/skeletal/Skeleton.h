@@ -26,15 +26,27 @@ public:
     float value(int bone, BoneProperty p) const { return local_[index(bone, p)]; }
     void setValue(int bone, BoneProperty p, float v) { local_[index(bone, p)] = v; }
     float setupValue(int bone, BoneProperty p) const { return setup_[index(bone, p)]; }
-    void setToSetupPose() { local_ = setup_; }
+    void setToSetupPose() {
+        local_ = setup_;
+        for (std::size_t i = 0; i < picture_.size(); ++i) picture_[i] = data_->slots()[i].setupPicture;
+    }
 
     void updateWorld();
     // Map from a bone's space to skeleton space (after updateWorld).
     const Affine2& boneToSkeleton(int bone) const { return world_[static_cast<std::size_t>(bone)]; }
     // Map from a slot's picture space (pixels, origin on its pivot, y up) to skeleton space.
     Affine2 slotToSkeleton(int slot) const;
-    // The slot picture's rectangle in its picture space.
+    // The slot picture's rectangle in its picture space (empty when it shows none).
     Rect slotRect(int slot) const;
+
+    // The picture a slot shows (a choice of SlotData: kNoPicture, kOwnPicture or an
+    // attachment), set by the setup pose and the animations' attachment timelines.
+    int slotPicture(int slot) const { return picture_[static_cast<std::size_t>(slot)]; }
+    void setSlotPicture(int slot, int choice) { picture_[static_cast<std::size_t>(slot)] = choice; }
+    // What it shows; nullptr for none.
+    const SlotPicture* shownPicture(int slot) const {
+        return data_->slots()[static_cast<std::size_t>(slot)].pictureAt(slotPicture(slot));
+    }
 
     bool slotVisible(int slot) const { return visible_[static_cast<std::size_t>(slot)]; }
     void setSlotVisible(int slot, bool visible) { visible_[static_cast<std::size_t>(slot)] = visible; }
@@ -48,6 +60,7 @@ private:
     std::vector<float> local_;
     std::vector<Affine2> world_;
     std::vector<bool> visible_;
+    std::vector<int> picture_;
 };
 
 }  // namespace platform

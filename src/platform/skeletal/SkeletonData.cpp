@@ -118,44 +118,63 @@ private:
     }
 
     void slot(const json& s, const std::string& path) {
-        if (!r_.object(s, path, {"name", "bone", "image", "size", "pivot", "position", "angle", "color", "comment"}))
+        if (!r_.object(s, path,
+                       {"name", "bone", "image", "size", "pivot", "position", "angle", "color", "attachments", "hidden",
+                        "comment"}))
             return;
         SlotData slot;
         slot.name = name(s, path);
         if (!slot.name.empty() && data_.findSlot(slot.name) >= 0)
             r_.problem(path + ".name", "a second slot of that name");
         slot.bone = std::max(0, boneNamed(s, path));
-        std::string image;
-        if (const json* v = r_.required(s, path, "image"); v && r_.read(*v, path + ".image", image)) {
-            if (image.empty())
-                r_.problem(path + ".image", "empty");
-            else
-                slot.image = folder_ + image;
+        picture(s, path, slot.picture);
+        if (const json* list = r_.list(s, path, "attachments")) {
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const json& a = (*list)[i];
+                const std::string at = DataReader::elementPath(path + ".attachments", i);
+                if (!r_.object(a, at, {"name", "image", "size", "pivot", "comment"})) continue;
+                SlotPicture other;
+                other.name = name(a, at);
+                if (!other.name.empty() && slot.findPicture(other.name) != SlotData::kNoPicture)
+                    r_.problem(at + ".name", "a second picture of that name in the slot");
+                picture(a, at, other);
+                slot.attachments.push_back(std::move(other));
+            }
         }
-        Vec2 size{};
-        if (r_.read(s, path, "size", size)) {
-            slot.width = static_cast<int>(size.x);
-            slot.height = static_cast<int>(size.y);
-        }
-        picture(slot, path);
-        slot.pivot = {slot.width / 2.0f, slot.height / 2.0f};
-        r_.read(s, path, "pivot", slot.pivot);
+        bool hidden = false;
+        if (r_.read(s, path, "hidden", hidden) && hidden) slot.setupPicture = SlotData::kNoPicture;
         r_.read(s, path, "position", slot.position);
         r_.read(s, path, "angle", slot.angle);
         r_.read(s, path, "color", slot.color);
         data_.slots_.push_back(std::move(slot));
     }
 
-    // The slot's sprite, whose size then wins over the written one.
-    void picture(SlotData& slot, const std::string& path) {
-        if (!assets_ || slot.image.empty()) return;
-        slot.sprite = assets_->sprite(slot.image);
-        if (!slot.sprite) {
-            r_.problem(path + ".image", assets_->lastError());
-            return;
+    // A slot's picture (or one of its attachments): its file, size and pivot. The loaded
+    // sprite's size wins over the written one.
+    void picture(const json& node, const std::string& path, SlotPicture& out) {
+        std::string image;
+        if (const json* v = r_.required(node, path, "image"); v && r_.read(*v, path + ".image", image)) {
+            if (image.empty())
+                r_.problem(path + ".image", "empty");
+            else
+                out.image = folder_ + image;
         }
-        slot.width = slot.sprite->width;
-        slot.height = slot.sprite->height;
+        Vec2 size{};
+        if (r_.read(node, path, "size", size)) {
+            out.width = static_cast<int>(size.x);
+            out.height = static_cast<int>(size.y);
+        }
+        if (assets_ && !out.image.empty()) {
+            out.sprite = assets_->sprite(out.image);
+            if (out.sprite) {
+                out.width = out.sprite->width;
+                out.height = out.sprite->height;
+            } else {
+                r_.problem(path + ".image", assets_->lastError());
+            }
+        }
+        out.pivot = {out.width / 2.0f, out.height / 2.0f};
+        r_.read(node, path, "pivot", out.pivot);
     }
 
     void animation(const json& a, const std::string& path) {
@@ -178,7 +197,11 @@ private:
 
     void timeline(const json& t, const std::string& path, AnimationData& anim,
                   std::set<std::pair<int, BoneProperty>>& seen) {
-        if (!r_.object(t, path, {"bone", "property", "curve", "keys", "comment"})) return;
+        if (!r_.object(t, path, {"bone", "slot", "property", "curve", "keys", "comment"})) return;
+        if (DataReader::member(t, "slot")) {
+            attachmentTimeline(t, path, anim);
+            return;
+        }
         Timeline line;
         line.bone = boneNamed(t, path);
         const json* prop = r_.required(t, path, "property");
@@ -202,6 +225,56 @@ private:
             line.property = bp;
             anim.timelines.push_back(line);
         }
+    }
+
+    // {"slot": ..., "property": "attachment", "keys": [[time, "name"], ...]}: "" names the
+    // slot's own picture, null none.
+    void attachmentTimeline(const json& t, const std::string& path, AnimationData& anim) {
+        AttachmentTimeline line;
+        const json* slotName = DataReader::member(t, "slot");
+        line.slot = slotName->is_string() ? data_.findSlot(slotName->get<std::string>()) : -1;
+        if (line.slot < 0) {
+            r_.problem(path + ".slot", "must name one of the slots");
+            return;
+        }
+        const json* prop = DataReader::member(t, "property");
+        if (!prop || *prop != "attachment") {
+            r_.problem(path + ".property", "a slot's timeline animates its \"attachment\"");
+            return;
+        }
+        if (DataReader::member(t, "curve")) r_.problem(path + ".curve", "pictures switch at their keys; no curve");
+        const SlotData& slot = data_.slots_[static_cast<std::size_t>(line.slot)];
+        const json* keys = r_.list(t, path, "keys");
+        if (!keys || keys->empty()) {
+            if (!keys || keys->is_array()) r_.problem(path + ".keys", "expected a list of [time, picture name]");
+            return;
+        }
+        for (std::size_t k = 0; k < keys->size(); ++k) {
+            const json& key = (*keys)[k];
+            const std::string at = DataReader::elementPath(path + ".keys", k);
+            if (!key.is_array() || key.size() != 2 || !key[0].is_number() ||
+                !(key[1].is_string() || key[1].is_null())) {
+                r_.problem(at, "expected [time, picture name] (\"\" the slot's own picture, null none)");
+                continue;
+            }
+            AttachmentTimeline::Key f{key[0].get<float>(), SlotData::kNoPicture};
+            if (key[1].is_string()) {
+                const std::string picture = key[1].get<std::string>();
+                f.picture = slot.findPicture(picture);
+                if (f.picture == SlotData::kNoPicture)
+                    r_.problem(at, "slot \"" + slot.name + "\" has no picture \"" + picture + "\"");
+            }
+            if (f.time < 0 || f.time > anim.duration + 1e-4f)
+                r_.problem(at, "time " + std::to_string(f.time) + " is outside the animation (0 to its duration)");
+            if (!line.keys.empty() && f.time <= line.keys.back().time)
+                r_.problem(at, "keys must be in increasing time order");
+            line.keys.push_back(f);
+        }
+        if (line.keys.empty()) return;
+        for (const AttachmentTimeline& other : anim.attachmentTimelines)
+            if (other.slot == line.slot)
+                r_.problem(path, "this slot's picture is animated by another timeline of the animation already");
+        anim.attachmentTimelines.push_back(std::move(line));
     }
 
     void key(const json& key, const std::string& path, const KeyCurve& curve, float duration, Timeline& line) {
@@ -247,6 +320,12 @@ float Timeline::sample(float time) const {
     const float span = b.time - a.time;
     const float u = span > 0 ? (time - a.time) / span : 1.0f;
     return a.value + (b.value - a.value) * a.curve.apply(u);
+}
+
+int AttachmentTimeline::sample(float time) const {
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    return next == keys.begin() ? keys.front().picture : (next - 1)->picture;
 }
 
 int SkeletonData::findBone(std::string_view name) const {

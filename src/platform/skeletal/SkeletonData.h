@@ -1,7 +1,8 @@
 #pragma once
 // A skeleton as authored in a .skeleton.json file (format: content/characters/README.md):
-// bones with their setup pose, slots that draw a sprite on a bone in draw order, and
-// named animations of keyframed bone properties. Parsed once and shared, read-only, by
+// bones with their setup pose, slots that draw a sprite on a bone in draw order (each
+// with its own picture and, optionally, named alternative pictures), and named animations
+// of keyframed bone properties and of the picture each slot shows. Parsed once and shared, read-only, by
 // every character that uses it (Skeleton holds the pose of one character).
 //
 // Units: skeleton pixels, x right and y up from the skeleton's origin; angles in degrees,
@@ -33,16 +34,42 @@ struct BoneData {
     Vec2 scale{1, 1};
 };
 
-struct SlotData {
-    std::string name;
-    int bone = 0;
+// One picture a slot can show.
+struct SlotPicture {
+    std::string name;   // empty for the slot's own picture
     std::string image;  // path under the content folder
     const Sprite* sprite = nullptr;
     int width = 0, height = 0;  // pixels
     Vec2 pivot{};               // pixels from the picture's top-left corner, y down (as image editors show)
-    Vec2 position{};            // of the pivot, in the bone's axes
+};
+
+struct SlotData {
+    // Which picture a slot shows: kNoPicture, kOwnPicture or 1 + an index of attachments.
+    static constexpr int kNoPicture = -1;
+    static constexpr int kOwnPicture = 0;
+
+    std::string name;
+    int bone = 0;
+    SlotPicture picture;                   // its own picture
+    std::vector<SlotPicture> attachments;  // the others, by name
+    int setupPicture = kOwnPicture;        // kNoPicture for a slot that starts hidden
+    Vec2 position{};                       // of the pivot, in the bone's axes
     float angle = 0;
     Color color{};
+
+    // The picture of a choice (see above); nullptr for kNoPicture or one out of range.
+    const SlotPicture* pictureAt(int choice) const {
+        if (choice == kOwnPicture) return &picture;
+        if (choice < 1 || choice > static_cast<int>(attachments.size())) return nullptr;
+        return &attachments[static_cast<std::size_t>(choice - 1)];
+    }
+    // The choice that names `attachment` ("" for its own picture), or kNoPicture.
+    int findPicture(std::string_view attachment) const {
+        if (attachment.empty()) return kOwnPicture;
+        for (std::size_t i = 0; i < attachments.size(); ++i)
+            if (attachments[i].name == attachment) return static_cast<int>(i) + 1;
+        return kNoPicture;
+    }
 };
 
 // How a key moves on to the next one.
@@ -66,10 +93,23 @@ struct Timeline {
     float sample(float time) const;
 };
 
+// Switches the picture a slot shows at key times (no blending: each key holds until the next).
+struct AttachmentTimeline {
+    struct Key {
+        float time = 0;
+        int picture = SlotData::kOwnPicture;  // a choice of SlotData
+    };
+    int slot = 0;
+    std::vector<Key> keys;  // by time, at least one
+    // The choice at `time`: the last key at or before it (the first key before it).
+    int sample(float time) const;
+};
+
 struct AnimationData {
     std::string name;
     float duration = 0;  // seconds
     std::vector<Timeline> timelines;
+    std::vector<AttachmentTimeline> attachmentTimelines;
 };
 
 class SkeletonData {

@@ -140,9 +140,10 @@ void SkeletonPlayer::drawSlots(Painter& painter, Color tint) const {
     const auto& slots = data_->slots();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const int slot = static_cast<int>(i);
-        if (!slots[i].sprite || !skeleton_->slotVisible(slot)) continue;
+        const SlotPicture* picture = skeleton_->shownPicture(slot);
+        if (!picture || !picture->sprite || !skeleton_->slotVisible(slot)) continue;
         const Color c = slots[i].color;
-        painter.drawSprite(slots[i].sprite, toSpace * skeleton_->slotToSkeleton(slot), skeleton_->slotRect(slot),
+        painter.drawSprite(picture->sprite, toSpace * skeleton_->slotToSkeleton(slot), skeleton_->slotRect(slot),
                            {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
     }
 }
@@ -153,7 +154,7 @@ Rect SkeletonPlayer::bounds() const {
     const Affine2 toSpace = skeletonToSpace();
     for (std::size_t i = 0; i < data_->slots().size(); ++i) {
         const int slot = static_cast<int>(i);
-        if (skeleton_->slotVisible(slot))
+        if (skeleton_->slotVisible(slot) && skeleton_->shownPicture(slot))
             r = unite(r, boundsOf(toSpace * skeleton_->slotToSkeleton(slot), skeleton_->slotRect(slot)));
     }
     return r;

@@ -81,6 +81,16 @@ TEST(SkeletonData, BrokenFilesAreRefusedWithTheReason) {
         {R"({"bones": [{"name": "a"}], "animations": [{"name": "n", "duration": 1,
             "timelines": [{"bone": "a", "property": "x", "keys": [[0, 0, "wobbly"], [1, 1]]}]}]})",
          "linear, step or an easing name"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "eye", "bone": "a", "image": "e.png", "size": [2, 2]}],
+            "animations": [{"name": "n", "duration": 1,
+            "timelines": [{"slot": "eye", "property": "attachment", "keys": [[0, "shut"]]}]}]})",
+         "slot \"eye\" has no picture \"shut\""},
+        {R"({"bones": [{"name": "a"}], "animations": [{"name": "n", "duration": 1,
+            "timelines": [{"slot": "eye", "property": "attachment", "keys": [[0, ""]]}]}]})",
+         "timelines[0].slot: must name one of the slots"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "eye", "bone": "a", "image": "e.png", "size": [2, 2],
+            "attachments": [{"name": "shut", "image": "s.png", "size": [2, 2]}, {"name": "shut", "image": "t.png"}]}]})",
+         "a second picture of that name in the slot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -113,6 +123,54 @@ TEST(SkeletonData, KeysInterpolateLinearlySteppedOrEased) {
         rig.run(c.time);
         EXPECT_NEAR((rig.*c.read)(), c.expected, 1e-3f);
     }
+}
+
+TEST(AnimationState, SlotPicturesSwitchAtTheirKeysAndReturnToTheSetupPoseWhenTheTrackClears) {
+    // An eye that blinks shut and a paw that is hidden until an animation shows it.
+    const auto data = parse(R"({
+      "bones": [{"name": "root"}],
+      "slots": [
+        {"name": "eye", "bone": "root", "image": "eye.png", "size": [20, 10],
+         "attachments": [{"name": "shut", "image": "eye_shut.png", "size": [30, 4], "pivot": [15, 2]}]},
+        {"name": "paw", "bone": "root", "image": "paw.png", "size": [8, 8], "hidden": true}],
+      "animations": [
+        {"name": "nap", "duration": 2, "timelines": [
+          {"slot": "eye", "property": "attachment", "keys": [[0, "shut"], [1.5, ""]]},
+          {"slot": "paw", "property": "attachment", "keys": [[0, ""], [1, null]]}]},
+        {"name": "still", "duration": 1, "timelines": [{"bone": "root", "property": "x", "keys": [[0, 3]]}]}]
+    })");
+    ASSERT_NE(data, nullptr);
+    Skeleton skeleton(data);
+    AnimationState state(data);
+    const int eye = data->findSlot("eye"), paw = data->findSlot("paw");
+    EXPECT_EQ(skeleton.slotPicture(eye), SlotData::kOwnPicture);
+    EXPECT_EQ(skeleton.shownPicture(paw), nullptr);
+    EXPECT_EQ(skeleton.slotRect(paw).width, 0);
+
+    state.setAnimation(0, "nap", false, 0);
+    const auto at = [&](float seconds) {
+        state.update(seconds);
+        state.apply(skeleton);
+    };
+    at(0.5f);
+    ASSERT_NE(skeleton.shownPicture(eye), nullptr);
+    EXPECT_EQ(skeleton.shownPicture(eye)->name, "shut");
+    EXPECT_FLOAT_EQ(skeleton.slotRect(eye).width, 30);  // the shut eye's own size and pivot
+    EXPECT_FLOAT_EQ(skeleton.slotRect(eye).x, -15);
+    EXPECT_EQ(skeleton.slotPicture(paw), SlotData::kOwnPicture);
+    at(0.6f);  // 1.1 s: the paw is gone again, the eye still shut
+    EXPECT_EQ(skeleton.shownPicture(paw), nullptr);
+    EXPECT_EQ(skeleton.shownPicture(eye)->name, "shut");
+    at(0.5f);  // 1.6 s: open
+    EXPECT_EQ(skeleton.slotPicture(eye), SlotData::kOwnPicture);
+
+    // Another animation that does not switch pictures leaves the setup ones, at once even with a mix.
+    state.setAnimation(0, "nap", false, 0);
+    at(0.1f);
+    state.setAnimation(0, "still", true, 0.5f);
+    at(0.1f);
+    EXPECT_EQ(skeleton.slotPicture(eye), SlotData::kOwnPicture);
+    EXPECT_EQ(skeleton.shownPicture(paw), nullptr);
 }
 
 TEST(AnimationState, TracksReportTheirAnimationAndEmptyOnesEaseBackToTheSetupPose) {
@@ -276,8 +334,14 @@ TEST_F(SkeletalTest, ShippedHipposLoadWithEveryPictureAndTheirAnimations) {
         Log::ClearCaptured();
         auto data = engine->system<SkeletalSystem>()->skeleton(*engine, *file);
         ASSERT_NE(data, nullptr) << (Log::Captured().empty() ? "" : Log::Captured().front().text);
-        for (const SlotData& slot : data->slots()) EXPECT_NE(slot.sprite, nullptr) << slot.name;
-        for (const char* name : {"idle", "Talking", "Eat"}) EXPECT_NE(data->findAnimation(name), nullptr) << name;
+        for (const SlotData& slot : data->slots()) {
+            EXPECT_NE(slot.picture.sprite, nullptr) << slot.name;
+            for (const SlotPicture& other : slot.attachments) EXPECT_NE(other.sprite, nullptr) << other.image;
+        }
+        // The names the game and the page files ask for.
+        for (const char* name :
+             {"idle", "Talking", "Eat", "Laugh", "Jump", "Wave", "LieBack", "Sleep", "Cheer", "Wiggle"})
+            EXPECT_NE(data->findAnimation(name), nullptr) << name;
 
         SkeletonAnimation& hippo = character(data);
         const float closed = angleOf(hippo, "jaw");
