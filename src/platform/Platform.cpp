@@ -6,8 +6,10 @@
 #include "platform/localization/Localization.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PersistentCall.h"
 #include "platform/skeletal/SkeletalSystem.h"
+#include "platform/tween/PositionLoop.h"
 #include "platform/web/Web.h"
 
 namespace platform {
@@ -23,6 +25,7 @@ bool installPlatform(Engine& engine, const PlatformConfig& config, std::string& 
     installAudio(engine, config);
     installLocalization(engine, config);
     installWeb(engine, config);
+    ComponentRegistry::global().add<PositionLoop>();
     return true;
 }
 
