@@ -11,11 +11,18 @@ const TYPES = ['Green', 'Yellow', 'Red', 'Blue', 'Purple', 'Silver'];
 const CATEGORY = { Green: 'Vegetable', Yellow: 'Grain', Red: 'Fruit', Blue: 'Protein', Purple: 'Dairy', Silver: 'Dessert' };
 const colours = JSON.parse(L.svgFile('marble/colours.json'));
 
-// Pictures drawn directly as SVG files.
-const drawn = fs.readdirSync(path.join(L.SVG, 'scene')).filter((f) => f.endsWith('.svg'));
-for (const f of drawn) {
-  L.optimise(L.renderSvg(L.svgFile(`scene/${f}`), path.join(SCENE, f.replace(/\.svg$/, '.png'))));
+// Pictures drawn directly as SVG files: svg/scene/ into scene/, and the parts the story
+// pages are composed from, svg/scene/story/, into scene/story/.
+function renderDrawn(dir, outDir) {
+  const files = fs.readdirSync(path.join(L.SVG, dir)).filter((f) => f.endsWith('.svg'));
+  L.mkdirp(outDir);
+  for (const f of files) {
+    L.optimise(L.renderSvg(L.svgFile(`${dir}/${f}`), path.join(outDir, f.replace(/\.svg$/, '.png'))));
+  }
+  return files;
 }
+const drawn = renderDrawn('scene', SCENE);
+const storyParts = renderDrawn('scene/story', path.join(SCENE, 'story'));
 
 // ---- the plate ---------------------------------------------------------------------------
 const P = 1024;       // picture size
@@ -133,4 +140,4 @@ function buildLogo() {
 
 buildPlate();
 buildLogo();
-console.log(`scene: ${drawn.length} drawn pictures, plate with ${sections.length} sections, splash logo`);
+console.log(`scene: ${drawn.length} drawn pictures, ${storyParts.length} story parts, plate with ${sections.length} sections, splash logo`);
