@@ -21,9 +21,8 @@ TEST(PositionLoop, DisplacementOverTheCycle) {
     // Offset 100 per cycle: the restart goes 0 -> 100 and jumps back; the back-and-forth
     // eases out in one cycle and back in the next.
     const Case cases[] = {
-        {false, 0, 0},    {false, 0.25, 25}, {false, 0.99, 99}, {false, 1.0, 0}, {false, 3.5, 50},
-        {true, 0, 0},     {true, 0.5, 50},   {true, 1.0, 100},  {true, 1.5, 50}, {true, 2.0, 0},
-        {true, 0.25, 14.645f},
+        {false, 0, 0},   {false, 0.25, 25}, {false, 0.99, 99}, {false, 1.0, 0}, {false, 3.5, 50},      {true, 0, 0},
+        {true, 0.5, 50}, {true, 1.0, 100},  {true, 1.5, 50},   {true, 2.0, 0},  {true, 0.25, 14.645f},
     };
     PositionLoop loop;
     loop.offset = {100, -20};

@@ -26,7 +26,8 @@ std::vector<std::string> PartFiles() {
     std::vector<std::string> files;
     for (const char* folder : {"templates/story/sky", "templates/story/props"})
         for (const auto& entry : std::filesystem::directory_iterator(kContent / folder))
-            if (entry.path().extension() == ".json") files.push_back(std::string(folder) + "/" + entry.path().filename().string());
+            if (entry.path().extension() == ".json")
+                files.push_back(std::string(folder) + "/" + entry.path().filename().string());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -79,8 +80,8 @@ TEST_F(StorySceneryTest, EveryPartLoadsWithItsPicturesAtTheirOwnProportions) {
             const platform::Vec2 size = rect.sizeDelta();
             const float shown = size.x / size.y;
             const float drawn = float(image.sprite()->width) / float(image.sprite()->height);
-            EXPECT_NEAR(shown / drawn, 1.0f, 0.02f) << path << ": " << size.x << "x" << size.y << " shows "
-                                                    << image.sprite()->path;
+            EXPECT_NEAR(shown / drawn, 1.0f, 0.02f)
+                << path << ": " << size.x << "x" << size.y << " shows " << image.sprite()->path;
         });
     }
 }
