@@ -71,6 +71,8 @@ void FoodMarbleInfoScreen::visitFields(platform::FieldVisitor& v) {
     v("nextButton", nextButton);
     v("gobbleSpriteMask", gobbleSpriteMask);
     v("audioClip", audioClip);
+    v("titleSymbol", titleSymbol);
+    v("groupSymbols", groupSymbols);
 }
 
 void FoodMarbleInfoScreen::OnCreated() {
@@ -121,12 +123,22 @@ void FoodMarbleInfoScreen::Show() {
     if (loadCollcetedMarbles) loadCollcetedMarbles();
     Panel::Show();
     SetTitle(GetTitle());
+    SetTitleSymbol(categary);
     SetMarlbleName();
 }
 
 void FoodMarbleInfoScreen::SetTitle(const std::string& title) {
     if (platform::Label* label = titleTxt.get()) label->setText(title);
     if (platform::Label* label = titleTxt1.get()) label->setText(title);
+}
+
+void FoodMarbleInfoScreen::SetTitleSymbol(std::optional<MarbleCategory> category) {
+    platform::Image* symbol = titleSymbol.get();
+    if (!symbol) return;
+    const auto group = category ? static_cast<std::size_t>(*category) : groupSymbols.size();
+    const platform::Sprite* sprite = group < groupSymbols.size() ? groupSymbols[group] : nullptr;
+    if (sprite) symbol->setSprite(sprite);
+    symbol->gameObject().setActive(sprite != nullptr);
 }
 
 std::string_view FoodMarbleInfoScreen::TitleKey(MarbleCategory category) {
@@ -214,6 +226,7 @@ void FoodMarbleInfoScreen::ShowCheckList(const marbleCheckListData& checkListDat
     // No group to walk from a checklist.
     if (platform::Button* b = nextButton.get()) b->gameObject().setActive(false);
     SetTitle(std::string(kCheckListTitle));
+    SetTitleSymbol(std::nullopt);
     SetMarlbleNames(checkListData.sprites, checkListData.isChecked, checkListData.clips);
     isGameOn = true;
     platform::Log::Info("FoodMarbleInfoScreen: check list of " + std::to_string(checkListData.sprites.size()) +

@@ -11,6 +11,8 @@
 //     next; back restores the game time and clears isGobbleSession.
 //   - Checklist (ShowCheckList, from the plate game): the cards of a marbleCheckListData
 //     under the title "Food Products", no next button; back hides it.
+// Beside the title, titleSymbol shows the group's badge (groupSymbols, by MarbleCategory
+// value), so the group reads without its colour; a checklist spans groups and hides it.
 // Every Show re-reads the collection from the save file (LoadCollcetedMarbles).
 //
 // The collected list belongs to the story manager, which publishes it through the two
@@ -24,7 +26,7 @@
 //
 // Editor fields: those of Panel; "BackButton", "cardTemplate", "parentCard", "titleTxt",
 // "titleTxt1", "scrollRect", "sIndex", "pIndex", "scrollTime", "nextButton",
-// "gobbleSpriteMask", "audioClip".
+// "gobbleSpriteMask", "audioClip", "titleSymbol", "groupSymbols".
 
 #include <functional>
 #include <optional>
@@ -38,6 +40,7 @@
 #include "collection/marbleCheckListData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
+#include "platform/render/Image.h"
 #include "platform/render/Label.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/scene/GameObject.h"
@@ -81,6 +84,8 @@ public:
     static bool isGobbleSession;
     platform::Ref<platform::SpriteMask> gobbleSpriteMask;
     platform::Ref<platform::AudioSource> audioClip;
+    platform::Ref<platform::Image> titleSymbol;
+    std::vector<const platform::Sprite*> groupSymbols;
 
     // The story manager's collection: re-reads it from the save file; gives the list now
     // held (nullptr while there is none).
@@ -125,6 +130,8 @@ public:
 private:
     MarbleInfoCard* Card(std::size_t i);
     void SetTitle(const std::string& title);
+    // Shows the badge of `category` beside the title; nothing: hides it.
+    void SetTitleSymbol(std::optional<MarbleCategory> category);
     void SetScrollValue(float value);
     void SortCatalogue();
     // OnBackButton's work; `fromBackKey` leaves the step back to the panel manager.

@@ -248,6 +248,36 @@ TEST_F(CollectionScreensTest, NextWalksTheGroupsWithVoiceOversInEnglishOnly) {
     EXPECT_EQ(Info().audioClip->clip(), clips.oneshot);
 }
 
+TEST_F(CollectionScreensTest, TitleShowsTheGroupsOwnBadgeAndNoneOverAChecklist) {
+    const platform::Image& symbol = *Info().titleSymbol;
+    const std::vector<std::pair<MarbleCategory, std::string>> badges = {
+        {MarbleCategory::Protein, "art/ui/symbol_protein.png"},
+        {MarbleCategory::Vegetable, "art/ui/symbol_vegetable.png"},
+        {MarbleCategory::Fruit, "art/ui/symbol_fruit.png"},
+        {MarbleCategory::Grain, "art/ui/symbol_grain.png"},
+        {MarbleCategory::Dessert, "art/ui/symbol_dessert.png"},
+        {MarbleCategory::Dairy, "art/ui/symbol_dairy.png"},
+    };
+    for (const auto& [group, badge] : badges) {
+        Open(group);
+        ASSERT_NE(symbol.sprite(), nullptr);
+        EXPECT_EQ(symbol.sprite()->path, badge) << ToString(group);
+        EXPECT_TRUE(symbol.gameObject().activeInHierarchy()) << ToString(group);
+        Info().OnBackButton();
+    }
+    // The next button's walk follows with the badge.
+    Open(MarbleCategory::Grain);
+    Info().nextButton->onClick().Invoke("next");
+    EXPECT_EQ(symbol.sprite()->path, "art/ui/symbol_fruit.png");
+    Info().OnBackButton();
+
+    Info().ShowCheckList({});
+    EXPECT_FALSE(symbol.gameObject().activeSelf());
+    Info().OnBackButton();
+    Open(MarbleCategory::Dairy);
+    EXPECT_TRUE(symbol.gameObject().activeSelf());
+}
+
 TEST_F(CollectionScreensTest, GobbleModeChecksAtOnceAndResumesTheGameOnBack) {
     collected = SaveSystem::CollectedMarbleList{"apple", "banana"};
     engine->time().setTimeScale(0);

@@ -4,6 +4,9 @@
 //   content/art/marbles/<name>.png      food on a glossy marble of its colour, 256x256
 //   content/art/marbles/plain_<colour>.png
 //   content/art/ui/group_<category>.png food-group icons
+//   content/art/ui/symbol_<category>.png food-group badges (svg/symbols/), also baked into
+//                                        every marble and group icon so that a child who
+//                                        cannot tell the colours apart can still sort
 //   content/art/palette.json            the colours used for every MarbleType
 // Food pictures no longer in the catalogue are removed.
 'use strict';
@@ -19,6 +22,11 @@ const CATALOGUE = path.join(L.ROOT, 'content', 'foods', 'catalogue.json');
 const SIZE = 256;
 const FOOD_ON_MARBLE = 180; // about 70 % of the marble
 const FOOD_ON_TILE = 176;
+// The group badge: its size and centre on a marble (on the rim, low on the right, clear of
+// the food's middle) and on a group icon (its upper right corner).
+const BADGE_SIZE = 128;
+const BADGE_ON_MARBLE = { size: 104, centre: [196, 198] };
+const BADGE_ON_TILE = { size: 100, centre: [204, 52] };
 const TYPES = ['Green', 'Yellow', 'Red', 'Blue', 'Purple', 'Silver'];
 const CATEGORY = { Green: 'Vegetable', Yellow: 'Grain', Red: 'Fruit', Blue: 'Protein', Purple: 'Dairy', Silver: 'Dessert' };
 // The food that stands for each group on its icon (an emoji name).
@@ -27,6 +35,29 @@ const GROUP_FOOD = { Vegetable: 'broccoli', Fruit: 'red apple', Grain: 'bread', 
 const colours = JSON.parse(L.svgFile('marble/colours.json'));
 const green = colours.Green;
 const toneMap = (type) => Object.fromEntries(['light', 'main', 'dark', 'deep'].map((k) => [green[k], colours[type][k]]));
+
+// The badge of a food group: svg/symbols/badge.svg in the colours of `type` with the
+// group's symbol in the middle, rendered once at `size` pixels.
+const badges = {};
+function badge(type, size = BADGE_SIZE) {
+  const key = `${type}:${size}`;
+  if (!badges[key]) {
+    const symbol = L.svgFile(`symbols/${CATEGORY[type].toLowerCase()}.svg`);
+    const body = symbol.slice(symbol.indexOf('>', symbol.indexOf('<svg')) + 1, symbol.lastIndexOf('</svg>'));
+    const svg = L.recolour(L.svgFile('symbols/badge.svg'), { [green.light]: colours[type].light, [green.dark]: colours[type].dark })
+      .replace('<!-- SYMBOL -->', `<g transform="translate(64 64) scale(0.86) translate(-64 -64)">${body}</g>`);
+    badges[key] = L.renderSvg(svg, L.scratch('symbols', `${CATEGORY[type].toLowerCase()}_${size}.png`), { width: size, height: size });
+  }
+  return badges[key];
+}
+
+// Composites a badge onto `png` in place, centred at `at.centre`.
+function withBadge(png, type, at) {
+  const half = at.size / 2;
+  L.run(L.CONVERT, [png, badge(type, at.size), '-gravity', 'northwest',
+    '-geometry', `+${at.centre[0] - half}+${at.centre[1] - half}`, '-composite', png]);
+  return L.optimise(png);
+}
 
 // Emoji name (as in the Fluent Emoji set, e.g. "Ear of corn") -> picture file.
 const byName = {};
@@ -95,8 +126,9 @@ function main() {
     const bare = path.join(foodsDir, `${food.name}.png`);
     fs.copyFileSync(src, bare);
     L.optimise(bare);
-    onBackground(layer('sphere.svg', food.type), src, FOOD_ON_MARBLE, layer('gloss.svg', food.type),
-      path.join(marblesDir, `${food.name}.png`));
+    const marble = path.join(marblesDir, `${food.name}.png`);
+    onBackground(layer('sphere.svg', food.type), src, FOOD_ON_MARBLE, layer('gloss.svg', food.type), marble);
+    withBadge(marble, food.type, BADGE_ON_MARBLE);
   }
 
   for (const type of TYPES) {
@@ -104,8 +136,12 @@ function main() {
     L.run(L.CONVERT, [layer('sphere.svg', type), layer('gloss.svg', type), '-composite', plain]);
     L.optimise(plain);
     const category = CATEGORY[type];
-    onBackground(layer('tile.svg', type), foodPng(GROUP_FOOD[category]), FOOD_ON_TILE, null,
-      path.join(uiDir, `group_${category.toLowerCase()}.png`));
+    const icon = path.join(uiDir, `group_${category.toLowerCase()}.png`);
+    onBackground(layer('tile.svg', type), foodPng(GROUP_FOOD[category]), FOOD_ON_TILE, null, icon);
+    withBadge(icon, type, BADGE_ON_TILE);
+    const symbol = path.join(uiDir, `symbol_${category.toLowerCase()}.png`);
+    fs.copyFileSync(badge(type), symbol);
+    L.optimise(symbol);
   }
 
   // Pictures of foods that have left the catalogue.
@@ -122,7 +158,7 @@ function main() {
       value: i, category: CATEGORY[t], light: colours[t].light, main: colours[t].main, dark: colours[t].dark, deep: colours[t].deep,
     }])),
   });
-  console.log(`foods: ${names.size} foods, ${TYPES.length} plain marbles, ${TYPES.length} group icons`);
+  console.log(`foods: ${names.size} foods, ${TYPES.length} plain marbles, ${TYPES.length} group icons and badges`);
 }
 
 main();
