@@ -42,3 +42,5 @@ def panel(x, y):
     a = max(0.0, min(1.0, rad - math.hypot(x + 0.5 - cx, y + 0.5 - cy) + 0.5))
     return (250, 236, 200, int(255 * a))
 png("panel.png", 128, 96, panel)
+# A frame: an 8-pixel red border round a blue middle (sliced images).
+png("frame.png", 32, 32, lambda x, y: (255, 0, 0, 255) if min(x, y, 31 - x, 31 - y) < 8 else (0, 0, 255, 255))

@@ -1,5 +1,6 @@
 #include "platform/render/Image.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/render/Painter.h"
@@ -9,7 +10,7 @@
 
 template <>
 struct platform::EnumNames<platform::ImageType> {
-    static constexpr EnumEntry entries[] = {{"Simple", 0}, {"Filled", 1}};
+    static constexpr EnumEntry entries[] = {{"Simple", 0}, {"Filled", 1}, {"Sliced", 2}};
 };
 template <>
 struct platform::EnumNames<platform::FillMethod> {
@@ -41,6 +42,8 @@ void Image::visitFields(FieldVisitor& v) {
     v("fillAmount", fillAmount_);
     v("fillOrigin", fillOrigin_);
     v("fillClockwise", fillClockwise_);
+    v("sliceBorder", sliceBorder_);
+    v("sliceScale", sliceScale_);
     v("preserveAspect", preserveAspect_);
     v("stencilComparison", stencilComparison_);
     fillAmount_ = std::clamp(fillAmount_, 0.0f, 1.0f);
@@ -66,9 +69,42 @@ Rect Image::drawRect() const {
     return r;
 }
 
+void Image::drawSliced(Painter& painter, const Affine2& m, Rect r) const {
+    if (!sprite_ || sprite_->width <= 0 || sprite_->height <= 0 || sliceBorder_ <= 0) {
+        painter.drawSprite(sprite_, m, r, color_);
+        return;
+    }
+    // A 4×4 grid of vertices: the corners keep their size, the edges stretch one way and
+    // the middle both.
+    const float bx = std::min(sliceBorder_, float(sprite_->width) / 2),
+                by = std::min(sliceBorder_, float(sprite_->height) / 2);
+    const float cx = std::min(bx * sliceScale_, r.width / 2), cy = std::min(by * sliceScale_, r.height / 2);
+    const float xs[4] = {r.x, r.x + cx, r.x + r.width - cx, r.x + r.width};
+    const float ys[4] = {r.y, r.y + cy, r.y + r.height - cy, r.y + r.height};
+    const float us[4] = {0, bx / float(sprite_->width), 1 - bx / float(sprite_->width), 1};
+    const float vs[4] = {0, by / float(sprite_->height), 1 - by / float(sprite_->height), 1};
+    std::array<DrawVertex, 16> verts{};
+    std::size_t v = 0;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) verts[v++] = {{xs[i], ys[j]}, {us[i], vs[j]}, color_};
+    std::array<int, 54> indices{};
+    std::size_t n = 0;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const int a = j * 4 + i, b = a + 1, c = a + 5, d = a + 4;
+            for (const int k : {a, b, c, a, c, d}) indices[n++] = k;
+        }
+    }
+    painter.drawTriangles(sprite_, m, verts, indices);
+}
+
 void Image::draw(Painter& painter) const {
     const Rect r = drawRect();
     const Affine2 m = transform().localToWorld();
+    if (type_ == ImageType::Sliced) {
+        drawSliced(painter, m, r);
+        return;
+    }
     if (type_ == ImageType::Simple || fillAmount_ >= 1) {
         painter.drawSprite(sprite_, m, r, color_);
         return;

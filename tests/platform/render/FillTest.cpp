@@ -1,5 +1,6 @@
 // Fill amounts of interface images, read back from the drawn picture: which parts of a
-// white 100×100 image on a black screen are painted for each fill method and origin.
+// white 100×100 image on a black screen are painted for each fill method and origin; and
+// sliced images, whose border keeps its size however the picture is stretched.
 
 #include <vector>
 
@@ -127,6 +128,44 @@ TEST_F(RenderTest, FilledImagesDrawTheirFraction) {
             const Rgba8 px = p.pixelAtScreen(x, y);
             EXPECT_EQ(px.r > 128, s.filled)
                 << c.name << " at (" << s.at.x << ", " << s.at.y << "): " << nvtest::str(px);
+        }
+    }
+}
+
+TEST_F(RenderTest, SlicedImagesKeepTheirBorderAtAnySize) {
+    // test/frame.png: 32×32, an 8-pixel red border round a blue middle.
+    struct Case {
+        const char* name;
+        Vec2 size;
+        float scale;
+        float redUpTo;  // canvas pixels from each edge drawn red
+    };
+    const Case cases[] = {
+        {"stretched wide, border at its own size", {280, 100}, 1, 8},
+        {"border drawn twice its size", {280, 100}, 2, 16},
+        {"smaller than two borders: each takes half", {20, 60}, 2, 10},
+    };
+    GameObject& ui = canvas();
+    scene().createObject("Main Camera").addComponent<Camera>().setBackgroundColor(Color::black());
+    Image& image = imageAt(ui, "Frame", {160, 120}, {10, 10}, Color::white(), "test/frame.png");
+    image.setType(ImageType::Sliced);
+    image.setSliceBorder(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.gameObject().rectTransform()->setSizeDelta(c.size);
+        image.setSliceScale(c.scale);
+        const PixelImage p = shot();
+        const int left = int(160 - c.size.x / 2), bottom = int(120 - c.size.y / 2);
+        const int right = left + int(c.size.x) - 1, top = bottom + int(c.size.y) - 1;
+        const int in = int(c.redUpTo) - 3, out = int(c.redUpTo) + 2;  // clear of the filtered seam
+        EXPECT_TRUE(nvtest::near(p.pixelAtScreen(left + in, 120), {255, 0, 0, 255}, 40)) << "left rim";
+        EXPECT_TRUE(nvtest::near(p.pixelAtScreen(right - in, 120), {255, 0, 0, 255}, 40)) << "right rim";
+        EXPECT_TRUE(nvtest::near(p.pixelAtScreen(160, bottom + in), {255, 0, 0, 255}, 40)) << "bottom rim";
+        EXPECT_TRUE(nvtest::near(p.pixelAtScreen(160, top - in), {255, 0, 0, 255}, 40)) << "top rim";
+        if (c.redUpTo * 2 < c.size.x) {
+            EXPECT_TRUE(nvtest::near(p.pixelAtScreen(left + out, 120), {0, 0, 255, 255}, 40))
+                << "middle " << nvtest::str(p.pixelAtScreen(left + out, 120));
+            EXPECT_TRUE(nvtest::near(p.pixelAtScreen(160, bottom + out), {0, 0, 255, 255}, 40)) << "middle";
         }
     }
 }
