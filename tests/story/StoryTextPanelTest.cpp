@@ -109,8 +109,8 @@ TEST_F(StoryTextPanelTest, EveryChunkIsLargeAndInsideAnOpaquePanelFreeOfButtons)
                     manager.pageNO = p;
                     manager.OpenStoryPage();  // with the voice off: the first chunk
                     frames(1);
-                    platform::GameObject& page = At("Canvas/Stories/Story" + std::to_string(s + 1) + "/Page" +
-                                                    std::to_string(p));
+                    platform::GameObject& page =
+                        At("Canvas/Stories/Story" + std::to_string(s + 1) + "/Page" + std::to_string(p));
                     ASSERT_TRUE(page.activeSelf());
                     CheckPanel(page);
                     CheckChunks(*page.getComponent<HighlightTextOnTime>(), shape.height);
