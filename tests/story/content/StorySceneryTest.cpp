@@ -1,7 +1,8 @@
 // The scenery the story pages are composed from (templates/story/sky and
 // templates/story/props): every part loads with the pictures it names, and every picture is
 // shown at its own proportions (a prop is placed by position, scale and flip only, so a
-// rectangle that does not match its picture would squash it on every page).
+// rectangle that does not match its picture would squash it on every page). The night sky
+// twinkles each time its page is shown, not only the first.
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +85,32 @@ TEST_F(StorySceneryTest, EveryPartLoadsWithItsPicturesAtTheirOwnProportions) {
                 << path << ": " << size.x << "x" << size.y << " shows " << image.sprite()->path;
         });
     }
+}
+
+TEST_F(StorySceneryTest, TheNightSkyTwinklesEachTimeItsPageIsShown) {
+    nlohmann::json page = {{"name", "Page"},
+                           {"rect", true},
+                           {"transform", {{"sizeDelta", {1280, 720}}}},
+                           {"children", {{{"instance", "templates/story/sky/Night.json"}}}}};
+    platform::SceneLoader loader(scene(), engine->assets(), platform::ComponentRegistry::global());
+    ASSERT_TRUE(loader.loadDocument({{"objects", {page}}}, "night-page")) << loader.errors().front();
+    awaken();
+    platform::GameObject& stars = At("Page/SkyNight/stars");
+    // Each showing: over two seconds, the stars' sizes change.
+    auto twinkles = [&] {
+        std::vector<float> first;
+        for (const auto& star : stars.children()) first.push_back(star->transform().localScale().x);
+        frames(120);
+        int changed = 0;
+        for (std::size_t i = 0; i < first.size(); ++i)
+            if (std::abs(stars.children()[i]->transform().localScale().x - first[i]) > 0.05f) ++changed;
+        return changed;
+    };
+    EXPECT_GE(twinkles(), 4);
+    At("Page").setActive(false);
+    frames(5);
+    At("Page").setActive(true);
+    EXPECT_GE(twinkles(), 4);
 }
 
 }  // namespace
