@@ -25,6 +25,8 @@ const char* CommandLine::usage() {
            "  --scene list        the named scenes, then quit\n"
            "  --content DIR       content folder\n"
            "  --frames N          run N frames, then quit (benchmarks; headless default: 1)\n"
+           "  --check             load every scene, string table and picture of the content as the\n"
+           "                      game does, list what is wrong, then quit (exit 0 when nothing is)\n"
            "  --help              this text\n";
 }
 
@@ -46,6 +48,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             fullscreen = true;
         else if (a == "--fresh")
             fresh = true;
+        else if (a == "--check")
+            check = true;
         else if (a == "--help" || a == "-h")
             help = true;
         else if (a == "--script") {

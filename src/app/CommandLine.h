@@ -1,6 +1,7 @@
 #pragma once
 // The game binary's command line: `nomvale [--headless] [--script FILE|-] [--seed N]
-// [--data-dir DIR] [--fresh] [--size WxH] [--fullscreen] [--scene NAME|FILE|list] [--frames N]`.
+// [--data-dir DIR] [--fresh] [--size WxH] [--fullscreen] [--scene NAME|FILE|list] [--frames N]
+// [--check]`.
 
 #include <cstdint>
 #include <optional>
@@ -20,7 +21,8 @@ struct CommandLine {
     bool fullscreen = false;
     std::string scene = "scenes/game.json";  // a scene name, a FILE.json, or "list" (SceneCatalogue.h)
     std::string contentDir;
-    int frames = -1;  // headless without a script: frames to run (-1: until quit)
+    int frames = -1;     // headless without a script: frames to run (-1: until quit)
+    bool check = false;  // check the content (GameContentCheck), then quit
     bool help = false;
 
     // Parses argv; on a bad argument returns false with `error` set.

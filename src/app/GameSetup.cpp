@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameContentCheck.h"
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
 #include "collection/CollectionComponents.h"
@@ -24,9 +25,12 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/AutomationDriver.h"
 #include "platform/localization/Localization.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/serialize/SceneLoader.h"
 #include "platform/web/UrlOpener.h"
 #include "settings/GrownUpSettings.h"
 #include "settings/SettingsComponents.h"
+#include "settings/localization/LocalizedLabel.h"
 #include "shell/ManagerFactory.h"
 #include "shell/PanelManager.h"
 #include "shell/ShellComponents.h"
@@ -213,13 +217,49 @@ void ConnectCollection() {
 bool InstallGame(platform::Engine& engine, std::string& error) {
     RegisterGameComponents();
     ConnectCollection();
+    std::vector<ContentProblem> problems;
+    GameContentCheck::CheckStringTables(engine.assets().resolve("strings"), problems);
     try {
         engine.addSystem(std::make_unique<LoadedContent>(ContentLoader::Load(engine.assets())));
     } catch (const ContentError& e) {
-        error = std::string("the content cannot be used:\n") + e.what();
-        return false;
+        problems.insert(problems.end(), e.problems().begin(), e.problems().end());
     }
-    return true;
+    if (problems.empty()) return true;
+    error = "the content cannot be used:\n" + ContentError::Describe(problems);
+    return false;
+}
+
+bool LoadGameScene(platform::Engine& engine, const std::filesystem::path& file,
+                   std::vector<platform::FileProblem>& problems, std::set<std::string>* files, bool alone) {
+    platform::SceneLoader loader(engine.scene(), engine.assets(), platform::ComponentRegistry::global());
+    platform::Localization* strings = engine.system<platform::Localization>();
+    loader.addCheck([strings, &engine](platform::Component& c, const platform::SceneLoader::Report& report) {
+        const auto* label = dynamic_cast<const Localization::LocalizedLabel*>(&c);
+        if (!label || !strings) return;
+        if (label->entry.empty()) {
+            report("entry", "names no entry of table " + label->table);
+            return;
+        }
+        const platform::StringTable* table = strings->table(label->table);
+        // A table that is there but broken is reported with its own lines.
+        std::error_code ec;
+        if (!table &&
+            !std::filesystem::is_regular_file(engine.assets().resolve("strings/" + label->table + ".csv"), ec))
+            report("table", "no string table \"" + label->table + "\" (strings/" + label->table + ".csv)");
+        else if (table && !table->hasEntry(label->entry))
+            report("entry", "no entry \"" + label->entry + "\" in string table \"" + label->table + "\"");
+    });
+    bool loaded = false;
+    if (alone) {
+        const nlohmann::json include = {{"include", file.generic_string()}};
+        loaded =
+            loader.loadDocument({{"objects", nlohmann::json::array({include})}}, "a scene of " + file.generic_string());
+    } else {
+        loaded = loader.load(file);
+    }
+    problems.insert(problems.end(), loader.problems().begin(), loader.problems().end());
+    if (files) files->insert(loader.files().begin(), loader.files().end());
+    return loaded;
 }
 
 void StartGame(platform::Engine& engine) {

@@ -1,7 +1,7 @@
 // Entry point of the game: parses the command line, builds the engine with a window or
 // headless, reads the content, loads the game scene and runs the frame loop (or an
-// automation script). Exit status: 0 done, 1 the device or a script failed, 2 bad
-// arguments, content or scene.
+// automation script), or with --check only checks the content. Exit status: 0 done, 1 the
+// device or a script failed, 2 bad arguments, content or scene.
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "app/CommandLine.h"
+#include "app/GameContentCheck.h"
 #include "app/GameSetup.h"
 #include "app/SceneCatalogue.h"
 #include "platform/Engine.h"
@@ -18,8 +19,6 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/automation/AutomationDriver.h"
 #include "platform/core/Log.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/serialize/SceneLoader.h"
 
 namespace {
 
@@ -63,6 +62,18 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path contentRoot =
         cl.contentDir.empty() ? platform::AssetStore::defaultContentRoot() : std::filesystem::path(cl.contentDir);
+    if (cl.check) {
+        platform::Log::SetEcho(true, platform::LogLevel::Warning);
+        platform::AssetStore store(contentRoot);
+        std::vector<platform::FileProblem> problems;
+        Nomvale::GameContentCheck::Counts counts;
+        Nomvale::GameContentCheck::Run(store, problems, &counts);
+        for (const std::string& line : platform::problemLines(problems)) std::cerr << line << "\n";
+        std::cout << "read " << counts.describe() << "\n";
+        std::cout << (problems.empty() ? "content complete: nothing missing\n"
+                                       : std::to_string(problems.size()) + " problem(s) in the content\n");
+        return problems.empty() ? 0 : 2;
+    }
     const Nomvale::SceneCatalogue scenes(contentRoot);
     if (cl.scene == "list") {
         for (const auto& entry : scenes.entries()) std::cout << entry.name << "  " << entry.file.string() << "\n";
@@ -109,10 +120,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    platform::SceneLoader loader(engine.scene(), engine.assets(), platform::ComponentRegistry::global());
-    if (!loader.load(*sceneFile)) {
+    if (std::vector<platform::FileProblem> problems; !Nomvale::LoadGameScene(engine, *sceneFile, problems)) {
         std::cerr << "nomvale: the scene cannot be loaded:\n";
-        for (const std::string& e : loader.errors()) std::cerr << "  " << e << "\n";
+        for (const std::string& e : platform::problemLines(problems)) std::cerr << "  " << e << "\n";
         return 2;
     }
     engine.scene().awaken();

@@ -19,6 +19,7 @@
 #include "Narrator.h"
 #include "OggVorbis.h"
 #include "Records.h"
+#include "app/GameContentCheck.h"
 #include "audio/authoring/ContentCheck.h"
 #include "audio/authoring/ContentWriter.h"
 #include "audio/authoring/FindSprites.h"
@@ -442,8 +443,12 @@ int cmdFindSprites(Args& a) {
 
 int cmdCheck(Args& a) {
     platform::AssetStore store(a.content);
-    const std::vector<ContentProblem> problems = ContentCheck::Run(store);
+    std::vector<ContentProblem> problems;
+    GameContentCheck::Counts counts;
+    const ContentSet set = GameContentCheck::Run(store, problems, &counts);
+    ContentCheck::Run(store, set, problems);
     printProblems(problems);
+    std::cout << "read " << counts.describe() << "\n";
     std::cout << (problems.empty() ? "content complete: nothing missing\n"
                                    : std::to_string(problems.size()) + " problem(s) in the content\n");
     return problems.empty() ? 0 : 1;
@@ -452,7 +457,8 @@ int cmdCheck(Args& a) {
 std::vector<Command> commands() {
     return {
         {"check", "check",
-         "Loads and checks all shipped content as the game does, plus string tables, timing word counts, "
+         "Loads and checks all shipped content as the game does (records, every scene, screen and template with "
+         "its calls and labels, string tables, pictures), plus timing word counts, "
          "schedules and the food catalogue; lists every problem (exit 0 when nothing is missing).",
          cmdCheck},
         {"narrate", "narrate TEXT OUT.ogg OUT.json",

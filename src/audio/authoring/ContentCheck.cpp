@@ -1,6 +1,5 @@
 #include "audio/authoring/ContentCheck.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,51 +23,14 @@ class Checker {
 public:
     Checker(platform::AssetStore& store, std::vector<ContentProblem>& problems) : store_(store), problems_(problems) {}
 
-    void run() {
-        const ContentSet set = ContentLoader::Load(store_, ContentUse::Play, problems_);
+    void run(const ContentSet& set) {
         readCatalogue();
         checkStories(set);
         checkMarbles(set);
         checkSchedules(set);
-        checkStringTables();
-        checkPictures();
     }
 
 private:
-    // Every table under strings/ reads whole, as the game reads it: one broken row would
-    // leave every label of its table empty.
-    void checkStringTables() {
-        std::error_code ec;
-        for (const auto& item : std::filesystem::directory_iterator(store_.resolve("strings"), ec)) {
-            if (item.path().extension() != ".csv") continue;
-            try {
-                (void)platform::StringTable::read(item.path());
-            } catch (const platform::StringTableError& e) {
-                for (platform::FileProblem p : e.problems()) {
-                    p.file = ContentLoader::Label("strings/" + item.path().filename().string());
-                    problems_.push_back(std::move(p));
-                }
-            }
-        }
-    }
-
-    // Every picture of the content opens as the game opens it (a known format, within the
-    // size the game draws).
-    void checkPictures() {
-        std::error_code ec;
-        const std::filesystem::path root = store_.contentRoot();
-        std::vector<std::string> pictures;
-        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            const std::string ext = it->path().extension().string();
-            if (it->is_regular_file(ec) && (ext == ".png" || ext == ".jpg" || ext == ".jpeg"))
-                pictures.push_back(std::filesystem::relative(it->path(), root, ec).generic_string());
-        }
-        std::sort(pictures.begin(), pictures.end());
-        for (const std::string& picture : pictures)
-            if (!store_.sprite(picture)) problem(picture, "", store_.lastError());
-    }
-
     void problem(std::string_view file, std::string field, std::string message) {
         problems_.push_back(
             {.file = ContentLoader::Label(file), .field = std::move(field), .message = std::move(message)});
@@ -229,8 +191,13 @@ private:
 
 std::vector<ContentProblem> ContentCheck::Run(platform::AssetStore& store) {
     std::vector<ContentProblem> problems;
-    Checker(store, problems).run();
+    const ContentSet set = ContentLoader::Load(store, ContentUse::Play, problems);
+    Run(store, set, problems);
     return problems;
+}
+
+void ContentCheck::Run(platform::AssetStore& store, const ContentSet& set, std::vector<ContentProblem>& problems) {
+    Checker(store, problems).run(set);
 }
 
 }  // namespace Nomvale

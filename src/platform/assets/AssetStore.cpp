@@ -194,6 +194,18 @@ const Sprite* AssetStore::sprite(std::string_view path) {
     return sprites_.emplace(std::string(path), std::move(s)).first->second.get();
 }
 
+bool AssetStore::decodes(std::string_view path) {
+    if (!sprite(path)) return false;
+    const fs::path file = resolve(path);
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) {
+        lastError_ = "unreadable picture " + file.string() + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 const AudioClip* AssetStore::clip(std::string_view path) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second.get();
     if (!contentPath(path)) return nullptr;

@@ -28,6 +28,9 @@ public:
     std::filesystem::path resolve(std::string_view path) const { return root_ / std::filesystem::path(path); }
 
     const Sprite* sprite(std::string_view path);
+    // Reads every pixel of a picture as drawing will (sprite() reads only its size); false
+    // with the reason in lastError() when it is missing, cut short, corrupt or too large.
+    bool decodes(std::string_view path);
     const AudioClip* clip(std::string_view path);
     const TextAsset* text(std::string_view path);
 

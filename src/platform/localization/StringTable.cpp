@@ -46,6 +46,7 @@ void StringTable::readRow(CsvRecord& row, std::size_t columns, DataReader& reade
     }
     index_.emplace(key, keys_.size());
     keys_.push_back(std::move(key));
+    lines_.push_back(row.line);
     strings_.emplace_back(std::make_move_iterator(row.fields.begin() + 1), std::make_move_iterator(row.fields.end()));
 }
 
@@ -81,6 +82,11 @@ const std::string* StringTable::find(std::string_view entryKey, const LocaleIden
             return s.empty() ? nullptr : &s;
         }
     return nullptr;
+}
+
+int StringTable::line(std::string_view entryKey) const {
+    const auto entry = index_.find(entryKey);
+    return entry == index_.end() ? 0 : lines_[entry->second];
 }
 
 }  // namespace platform

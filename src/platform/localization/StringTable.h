@@ -57,6 +57,8 @@ public:
     // The entry's string in `locale`, or nullptr when the table has no such entry, no such
     // locale column, or an empty cell there.
     const std::string* find(std::string_view entryKey, const LocaleIdentifier& locale) const;
+    // The 1-based line of the entry's row, 0 for an unknown entry.
+    int line(std::string_view entryKey) const;
 
 private:
     bool readHeader(const CsvRecord& header, DataReader& reader);
@@ -66,6 +68,7 @@ private:
     std::vector<LocaleIdentifier> locales_;
     std::vector<std::string> keys_;
     std::vector<std::vector<std::string>> strings_;  // per entry, per locale column
+    std::vector<int> lines_;                         // per entry
     std::map<std::string, std::size_t, std::less<>> index_;
 };
 

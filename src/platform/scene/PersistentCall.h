@@ -3,9 +3,10 @@
 // optional object argument, e.g. { "target": "Canvas/Showcase/speaker", "method":
 // "AudioSource.Play" }. Scene files use lists of them for events that authors wire up
 // (a button's click, an age gate's verification). Methods are made callable by name once
-// at start-up with CallableMethods::add; an unknown method is a problem of the scene file
-// when it loads, and an unknown method or a target without that component is an error line
-// when invoked, never a crash. "GameObject.Activate" and
+// at start-up with CallableMethods::add. The scene loader checks every call it builds once
+// references are resolved (problem()): an unknown method, a missing target or a target
+// without the method's component is a problem of the scene file; should one still occur
+// when invoked, it is an error line, never a crash. "GameObject.Activate" and
 // "GameObject.Deactivate" switch the target object itself.
 
 #include <functional>
@@ -28,9 +29,16 @@ struct PersistentCall {
     Ref<GameObject> argument;  // optional object handed to the method
 
     void visitFields(FieldVisitor& v);
+    // Why invoking would fail ("" when it can be called): no method named, an unknown
+    // method, no target, or a target without the method's component.
+    std::string problem() const;
     // Calls the method; `argument` overrides the authored one when given.
     void invoke(GameObject* argument = nullptr) const;
 };
+
+// Every authored call among a component's declared fields (in lists and structs too), with
+// its field path below the component ("onClickCalls[1]").
+void forEachCall(Component& component, const std::function<void(const std::string& field, PersistentCall& call)>& f);
 
 // Runs every call in order; a failing one is logged and the rest still run.
 void invokeAll(std::span<const PersistentCall> calls, GameObject* argument = nullptr);

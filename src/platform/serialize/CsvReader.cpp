@@ -111,9 +111,12 @@ std::vector<CsvRecord> CsvReader::readAll(std::string_view text) {
         const char c = text[i];
         if (c == '"' && field.empty() && !quotedField) {
             quotedField = true;
+            const int opened = line;
             i = readQuoted(text, i, field, line);
             if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
-                throw CsvError(line, "unexpected text after a closing quote");
+                throw CsvError(opened, line == opened ? "unexpected text after a closing quote"
+                                                      : "the quote opened here closes on line " + std::to_string(line) +
+                                                            ", followed by more text: a quote is missing");
         } else if (c == '"') {
             throw CsvError(line, "a quote inside an unquoted field (quote the whole field and double the quote)");
         } else if (c == ',') {

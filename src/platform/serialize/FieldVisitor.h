@@ -90,6 +90,9 @@ class StructSlot {
 public:
     virtual ~StructSlot() = default;
     virtual void visit(FieldVisitor& v) = 0;
+    // The struct's class and the struct itself, for visitors that look for one kind.
+    virtual const std::type_info& type() const = 0;
+    virtual void* data() = 0;
 };
 
 class ListSlot {
@@ -225,6 +228,8 @@ class StructSlotOf final : public StructSlot {
 public:
     explicit StructSlotOf(T& t) : t_(t) {}
     void visit(FieldVisitor& v) override { t_.visitFields(v); }
+    const std::type_info& type() const override { return typeid(T); }
+    void* data() override { return &t_; }
 
 private:
     T& t_;

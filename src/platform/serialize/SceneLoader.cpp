@@ -1,7 +1,10 @@
 #include "platform/serialize/SceneLoader.h"
 
+#include <algorithm>
+
 #include "platform/assets/AssetStore.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PersistentCall.h"
 #include "platform/scene/Scene.h"
 #include "platform/serialize/TemplateInstance.h"
 
@@ -13,6 +16,7 @@ SceneLoader::SceneLoader(Scene& scene, AssetStore& assets, const ComponentRegist
     : scene_(scene), assets_(assets), registry_(registry) {}
 
 bool SceneLoader::load(const fs::path& file) {
+    files_.insert(file.generic_string());
     DataReader reader(file.string(), problems_);
     // The file named by the caller may be anywhere; the paths inside it are content paths.
     const std::optional<json> doc = reader.readJson(assets_.resolve(file.string()));
@@ -24,6 +28,7 @@ bool SceneLoader::loadDocument(const json& doc, const std::string& label) {
     DataReader reader(label, problems_);
     if (!reader.object(doc, "", {"objects", "templates"})) return false;
     std::vector<GameObject*> roots;
+    reading_ = {label};
     scene_.suspendActivation();
     if (const json* t = reader.list(doc, "", "templates"))
         for (const json& o : *t) buildObject(o, scene_.templates(), nullptr, reader, 0);
@@ -31,6 +36,8 @@ bool SceneLoader::loadDocument(const json& doc, const std::string& label) {
         for (const json& o : *objects)
             if (GameObject* g = buildObject(o, scene_.root(), nullptr, reader, 0)) roots.push_back(g);
     resolveRefs();
+    checkBuilt();
+    reading_.clear();
     scene_.resumeActivation(roots);
     return problems_.size() == before;
 }
@@ -41,13 +48,28 @@ GameObject* SceneLoader::include(const json& file, GameObject& parent, DataReade
         return nullptr;
     }
     const std::string path = file.get<std::string>();
+    if (!enter(path, from, "include")) return nullptr;
+    files_.insert(path);
     DataReader reader(path, problems_);
     const std::optional<json> sub = reader.readContentJson(assets_.contentRoot(), path);
-    if (!sub) {
+    GameObject* built = nullptr;
+    if (sub)
+        built = buildObject(*sub, parent, nullptr, reader, depth + 1);
+    else
         problems_.back().message += " (included from " + from.file() + ")";
-        return nullptr;
+    reading_.pop_back();
+    return built;
+}
+
+bool SceneLoader::enter(const std::string& file, DataReader& reader, std::string_view field) {
+    if (std::find(reading_.begin(), reading_.end(), file) == reading_.end()) {
+        reading_.push_back(file);
+        return true;
     }
-    return buildObject(*sub, parent, nullptr, reader, depth + 1);
+    std::string chain;
+    for (auto it = std::find(reading_.begin(), reading_.end(), file); it != reading_.end(); ++it) chain += *it + " -> ";
+    reader.problem(field, "a loop: " + chain + file);
+    return false;
 }
 
 GameObject* SceneLoader::buildObject(const json& node, GameObject& parent, GameObject* base, DataReader& reader,
@@ -86,6 +108,7 @@ GameObject* SceneLoader::buildObject(const json& node, GameObject& parent, GameO
 
 const json* SceneLoader::templateFile(const std::string& file, DataReader& from) {
     if (const auto it = templateFiles_.find(file); it != templateFiles_.end()) return &it->second;
+    files_.insert(file);
     DataReader reader(file, problems_);
     std::optional<json> doc = reader.readContentJson(assets_.contentRoot(), file);
     if (!doc) {
@@ -113,8 +136,10 @@ GameObject* SceneLoader::instance(const json& node, GameObject& parent, GameObje
     json root = *original;
     for (const char* key : {"name", "active", "tag"})
         if (const json* v = DataReader::member(node, key)) root[key] = *v;
+    if (!enter(file, reader, "instance")) return nullptr;
     DataReader templateReader(file, problems_);
     GameObject* o = buildObject(root, parent, nullptr, templateReader, depth + 1);
+    reading_.pop_back();
     if (!o) return nullptr;
     reader.setObject(o->path());
     const json* overrides = DataReader::member(node, "overrides");
@@ -128,7 +153,13 @@ GameObject* SceneLoader::instance(const json& node, GameObject& parent, GameObje
     for (const auto& [key, value] : overrides->items()) {
         if (Component* target = overrideTarget(key, *o, file, reader)) {
             reader.setObject(target->gameObject().path());
-            readFields(*target, json{{TemplateInstance::parseKey(key)->field, value}}, base ? base : o, reader);
+            const std::string field = TemplateInstance::parseKey(key)->field;
+            readFields(*target, json{{field, value}}, base ? base : o, reader);
+            for (auto b = built_.rbegin(); b != built_.rend(); ++b)
+                if (b->component == target) {
+                    b->overriddenIn[field.substr(0, field.find_first_of(".["))] = reader.file();
+                    break;
+                }
         }
         reader.setObject(o->path());
     }
@@ -148,6 +179,10 @@ Component* SceneLoader::overrideTarget(const std::string& key, GameObject& copy,
         reader.problem(at, "no object \"" + target->path + "\" in " + file);
         return nullptr;
     }
+    if (const std::string twice = ambiguity(copy, target->path); !twice.empty()) {
+        reader.problem(at, "\"" + target->path + "\" could mean two objects: " + twice);
+        return nullptr;
+    }
     if (target->type == "transform") return &object->transform();
     for (const auto& c : object->components())
         if (c->typeName() == target->type) return c.get();
@@ -165,6 +200,7 @@ void SceneLoader::readComponents(const json& list, GameObject& o, GameObject* ba
         }
         // Fields first, so OnCreated (when the scene is already awake) sees them.
         readFields(*c, cj, base, reader);
+        built_.push_back({c.get(), reader.file(), {}});
         o.attachComponent(std::move(c));
     }
 }
@@ -189,22 +225,71 @@ void SceneLoader::resolveRefs() {
             continue;
         }
         const std::string path = r.value.get<std::string>();
-        GameObject* target = nullptr;
+        // The object the path starts from, and the path below it.
+        const GameObject* from = &scene_.root();
+        std::string_view below = path;
         if (path.rfind("template:", 0) == 0) {
-            target = scene_.findTemplate(path.substr(9));
-        } else if (path == ".") {
-            target = r.base;
-        } else if (path.rfind("./", 0) == 0) {
-            target = r.base ? r.base->find(path.substr(2)) : nullptr;
-        } else {
-            target = scene_.find(path);
+            from = &scene_.templates();
+            below = std::string_view(path).substr(9);
+        } else if (path == "." || path.rfind("./", 0) == 0) {
+            from = r.base;
+            below = path == "." ? std::string_view() : std::string_view(path).substr(2);
         }
-        if (!target)
+        GameObject* target = from ? (below.empty() ? const_cast<GameObject*>(from) : from->find(below)) : nullptr;
+        std::string twice = target ? ambiguity(*from, below) : std::string();
+        if (!target) {
             fail("no object \"" + path + "\"");
-        else if (!r.slot->assign(target))
+            unresolved_.insert(r.at.object + "\n" + r.at.field);
+        } else if (!twice.empty()) {
+            fail("\"" + path + "\" could mean two objects: " + twice);
+        } else if (!r.slot->assign(target)) {
             fail("\"" + path + "\" has no " + r.expected);
+        }
     }
     refs_.clear();
+}
+
+std::string SceneLoader::ambiguity(const GameObject& from, std::string_view path) {
+    const GameObject* at = &from;
+    while (!path.empty() && at) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (!part.empty()) {
+            const auto named = std::count_if(at->children().begin(), at->children().end(),
+                                             [&](const auto& child) { return child->name() == part; });
+            if (named > 1)
+                return std::to_string(named) + " objects named \"" + std::string(part) + "\" in " +
+                       (at->path().empty() ? std::string("the scene root") : "\"" + at->path() + "\"");
+            at = at->findChild(part);
+        }
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return {};
+}
+
+void SceneLoader::checkBuilt() {
+    for (const Built& b : built_) {
+        Component& c = *b.component;
+        const std::string type(c.typeName());
+        const std::string object = c.gameObject().path();
+        const Report report = [&](std::string_view field, std::string message) {
+            const auto overridden = b.overriddenIn.find(field.substr(0, field.find_first_of(".[")));
+            problems_.push_back({.file = overridden == b.overriddenIn.end() ? b.file : overridden->second,
+                                 .object = object,
+                                 .field = field.empty() ? type : type + "." + std::string(field),
+                                 .message = std::move(message)});
+        };
+        forEachCall(c, [&](const std::string& field, PersistentCall& call) {
+            // An unknown method was reported where it is written, an unknown target by its
+            // reference.
+            if (!call.method.empty() && !CallableMethods::find(call.method)) return;
+            if (!call.target && unresolved_.count(object + "\n" + type + "." + field + ".target")) return;
+            if (const std::string why = call.problem(); !why.empty()) report(field, why);
+        });
+        for (const ComponentCheck& check : checks_) check(c, report);
+    }
+    built_.clear();
+    unresolved_.clear();
 }
 
 }  // namespace platform

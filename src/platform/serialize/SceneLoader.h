@@ -18,10 +18,17 @@
 // component-typed field takes the first component of its type on that object.
 // Every problem is a FileProblem, shown as "file: object/path: Component.field: what";
 // loading goes on to find them all, and the caller refuses to start when there are any.
+// Besides what each field reads, a load finds: include and template loops, references and
+// override paths that could mean two objects (siblings of the same name), and authored
+// calls that cannot run (PersistentCall::problem). Checks the caller adds (addCheck) run
+// over every component built, once references are resolved.
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,7 +57,25 @@ public:
     // The problems as text, one line each.
     std::vector<std::string> errors() const { return problemLines(problems_); }
 
+    // Reports a problem with field `field` of the component being checked ("" for the
+    // component as a whole), located in the file that wrote that field.
+    using Report = std::function<void(std::string_view field, std::string message)>;
+    // Runs after every later load over each component it built.
+    using ComponentCheck = std::function<void(Component& component, const Report& report)>;
+    void addCheck(ComponentCheck check) { checks_.push_back(std::move(check)); }
+
+    // Every content file read so far: the loaded files, their includes and templates.
+    const std::set<std::string>& files() const { return files_; }
+
 private:
+    // A component built by the current load: where it was written, and where an instance
+    // overrode its fields (field name -> instance file).
+    struct Built {
+        Component* component;
+        std::string file;
+        std::map<std::string, std::string, std::less<>> overriddenIn;
+    };
+
     GameObject* buildObject(const nlohmann::json& node, GameObject& parent, GameObject* base, DataReader& reader,
                             int depth);
     GameObject* include(const nlohmann::json& file, GameObject& parent, DataReader& from, int depth);
@@ -63,6 +88,12 @@ private:
     void readComponents(const nlohmann::json& list, GameObject& o, GameObject* base, DataReader& reader);
     void readFields(Component& c, const nlohmann::json& fields, GameObject* base, DataReader& reader);
     void resolveRefs();
+    void checkBuilt();
+    // Whether `path`, below `from`, passes through a name two siblings share; the message
+    // if so.
+    static std::string ambiguity(const GameObject& from, std::string_view path);
+    // False (after the problem) when `file` is already being read further up.
+    bool enter(const std::string& file, DataReader& reader, std::string_view field);
 
     Scene& scene_;
     AssetStore& assets_;
@@ -70,6 +101,11 @@ private:
     std::vector<FileProblem> problems_;
     std::vector<PendingRef> refs_;
     std::map<std::string, nlohmann::json> templateFiles_;
+    std::vector<ComponentCheck> checks_;
+    std::vector<Built> built_;
+    std::vector<std::string> reading_;  // the include/template chain being built
+    std::set<std::string> unresolved_;  // "object\nfield" of references that found no object
+    std::set<std::string> files_;
 };
 
 }  // namespace platform

@@ -91,23 +91,5 @@ TEST(ContentCheck, ListsEveryUseOfAMissingNameOrWrongColour) {
         "the catalogue");
 }
 
-// What the records do not name is read too, as the game reads it: every string table whole
-// (a broken row empties every label of its table) and every picture (a known format, at
-// most AssetStore::kMaxPictureSide pixels a side).
-TEST(ContentCheck, ReadsEveryStringTableAndEveryPicture) {
-    ContentFixture f;
-    f.writeText("strings/UI.csv", "entry,en,fr,key\nplay,Play,Jouer,play\nback,Back\n");
-    // A PNG header of 4864 x 10 pixels (width and height big-endian).
-    const std::string wide("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x13\0\0\0\0\x0a", 24);
-    f.writeText("art/wide.png", wide);
-    f.writeText("art/broken.png", "not a picture");
-    const std::vector<std::string> problems = check(f);
-    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
-    EXPECT_EQ(problems[0].rfind("content/strings/UI.csv:3: ", 0), 0u) << problems[0];
-    EXPECT_EQ(problems[1].rfind("content/art/broken.png: unreadable picture", 0), 0u) << problems[1];
-    EXPECT_NE(problems[2].find("content/art/wide.png: picture"), std::string::npos) << problems[2];
-    EXPECT_NE(problems[2].find("is 4864x10 pixels, larger than 4096x4096"), std::string::npos) << problems[2];
-}
-
 }  // namespace
 }  // namespace NomvaleTest

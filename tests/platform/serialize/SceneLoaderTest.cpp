@@ -226,4 +226,90 @@ TEST_F(InstanceTest, BadInstancesAreReportedWithTheirPath) {
     EXPECT_EQ(errors.size(), 8u) << ::testing::PrintToString(errors);
 }
 
+// Authored calls are checked once references are resolved: the method's component must
+// be on the target; a call without a target or method cannot run. A target that names no
+// object, or a method that is unknown, is reported once, where it is written.
+TEST_F(SceneLoaderTest, CallsThatCannotRunAreReportedWhereTheyAreWritten) {
+    struct Caller : Behaviour {
+        void visitFields(FieldVisitor& v) override { v("calls", calls); }
+        std::vector<PersistentCall> calls;
+    };
+    ComponentRegistry::global().add<Caller>();
+    CallableMethods::add("Caller.Ring", [](Component&, GameObject*) {});
+    CallableMethods::add("Screen.Open", [](Component&, GameObject*) {});
+    EXPECT_FALSE(load(R"({"objects": [{"name": "Box", "components": [{"type": "Caller", "calls": [
+        {"target": ".", "method": "Caller.Ring"}, {"target": "Box/screen", "method": "Screen.Open"},
+        {"target": "Box/bell", "method": "Screen.Open"}, {"method": "Caller.Ring"}, {"target": "."},
+        {"target": "Box/nowhere", "method": "Caller.Ring"}, {"target": ".", "method": "Caller.Rnig"}]}],
+        "children": [{"name": "screen", "components": [{"type": "Screen"}]}, {"name": "bell"}]}]})"));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "scenes/test.json: Box: Caller.calls[6].method: no method \"Caller.Rnig\" can be called",
+                  "scenes/test.json: Box: Caller.calls[5].target: no object \"Box/nowhere\"",
+                  "scenes/test.json: Box: Caller.calls[2]: \"Box/bell\" has no Screen to call \"Screen.Open\" on",
+                  "scenes/test.json: Box: Caller.calls[3]: the call has no target",
+                  "scenes/test.json: Box: Caller.calls[4]: a call names no method",
+              }));
+}
+
+// A reference or override path through a name two siblings share could mean either.
+TEST_F(InstanceTest, PathsThroughSharedNamesAreAmbiguous) {
+    std::ofstream(folder / "templates/Pair.json") << R"({"name": "pair", "children": [
+        {"name": "half", "components": [{"type": "Screen"}]}, {"name": "half", "components": [{"type": "Screen"}]}]})";
+    EXPECT_FALSE(loadHere(R"({"objects": [{"name": "Pad", "children": [
+        {"name": "key", "components": [{"type": "Screen", "playButton": "Pad/key"}]},
+        {"name": "key", "components": [{"type": "Screen", "buttons": ["./key/label"]}]},
+        {"instance": "templates/Pair.json", "overrides": {"half/Screen.speed": 2}},
+        {"name": "one", "components": [{"type": "Screen", "playButton": "Pad/one"}]}]}]})"));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "scenes/keys.json: Pad/pair: overrides[\"half/Screen.speed\"]: \"half\" could mean two "
+                          "objects: 2 objects named \"half\" in \"Pad/pair\"",
+                          "scenes/keys.json: Pad/key: Screen.playButton: \"Pad/key\" could mean two objects: 2 "
+                          "objects named \"key\" in \"Pad\"",
+                          "scenes/keys.json: Pad/key: Screen.buttons[0]: no object \"./key/label\"",
+                      }))
+        << ::testing::PrintToString(errors);
+}
+
+// A file that includes itself, directly or through others, or a template holding an
+// instance of itself, is reported with the chain instead of being built over and over.
+TEST_F(InstanceTest, IncludeAndTemplateLoopsAreReportedWithTheirChain) {
+    std::filesystem::create_directories(folder / "scenes");
+    std::ofstream(folder / "scenes/a.json") << R"({"name": "a", "children": [{"include": "scenes/b.json"}]})";
+    std::ofstream(folder / "scenes/b.json") << R"({"name": "b", "children": [{"include": "scenes/a.json"}]})";
+    std::ofstream(folder / "templates/Nest.json") << R"({"name": "nest", "children": [
+        {"instance": "templates/Nest.json"}]})";
+    EXPECT_FALSE(loadHere(R"({"objects": [{"include": "scenes/a.json"}, {"instance": "templates/Nest.json"}]})"));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "scenes/b.json: a/b: include: a loop: scenes/a.json -> scenes/b.json -> scenes/a.json",
+                          "templates/Nest.json: nest: instance: a loop: templates/Nest.json -> templates/Nest.json",
+                      }))
+        << ::testing::PrintToString(errors);
+}
+
+// A call an instance overrides is reported against the instance's file; the template's
+// own calls against the template.
+TEST_F(InstanceTest, CallProblemsNameTheFileThatWroteThem) {
+    struct Bell : Behaviour {
+        void visitFields(FieldVisitor& v) override {
+            v("calls", calls);
+            v("more", more);
+        }
+        std::vector<PersistentCall> calls, more;
+    };
+    ComponentRegistry::global().add<Bell>();
+    CallableMethods::add("Bell.Ring", [](Component&, GameObject*) {});
+    std::ofstream(folder / "templates/Bell.json") << R"({"name": "bell", "components": [
+        {"type": "Bell", "calls": [{"target": ".", "method": "Bell.Ring"}], "more": [{"target": "./x"}]}],
+        "children": [{"name": "x"}]})";
+    EXPECT_FALSE(loadHere(R"({"objects": [{"name": "Pad", "children": [{"name": "plain"},
+        {"instance": "templates/Bell.json", "overrides": {"Bell.calls": [{"target": "Pad/plain", "method": "Bell.Ring"}]}}]}]})"));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "scenes/keys.json: Pad/bell: Bell.calls[0]: \"Pad/plain\" has no Bell to call \"Bell.Ring\" on",
+                  "templates/Bell.json: Pad/bell: Bell.more[0]: a call names no method",
+              }))
+        << ::testing::PrintToString(errors);
+}
+
 }  // namespace

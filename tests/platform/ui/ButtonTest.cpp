@@ -95,8 +95,8 @@ TEST_F(ButtonTest, AuthoredCallsRunInOrderPastAFailingOne) {
     invokeAll(calls);
     EXPECT_FALSE(first.activeSelf());
     EXPECT_FALSE(second.activeSelf());
-    EXPECT_TRUE(Log::Contains("no such method", LogLevel::Error));
-    EXPECT_TRUE(Log::Contains("its target is missing", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("no method \"Image.NoSuchMethod\" can be called", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("the call has no target", LogLevel::Error));
     invokeAll(std::vector<PersistentCall>{{Ref<GameObject>(&first), "GameObject.Activate", {}}});
     EXPECT_TRUE(first.activeSelf());
 }

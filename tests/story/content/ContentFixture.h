@@ -1,7 +1,7 @@
 #pragma once
 // A small but complete content folder for loader and check tests, written into a fresh
 // temporary directory: four stories whose every clip is one tiny WAV, every picture one
-// PNG header, every page timing file matching its one-line page text. Tests edit the JSON
+// tiny PNG, every page timing file matching its one-line page text. Tests edit the JSON
 // members before Write() to break exactly one thing.
 
 #include <filesystem>
@@ -144,6 +144,15 @@ public:
         std::ofstream(root / path, std::ios::binary) << text;
     }
 
+    // A whole 16 x 16 transparent PNG, which decodes as the game decodes pictures.
+    static std::string png() {
+        return std::string(
+            "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x10\x00\x00\x00\x10\x08"
+            "\x06\x00\x00\x00\x1f\xf3\xff\x61\x00\x00\x00\x12\x49\x44\x41\x54\x78\xda\x63\x60\x18\x05\xa3\x60\x14"
+            "\x8c\x02\x08\x00\x00\x04\x10\x00\x01\xaf\x45\x88\x2c\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+            75);
+    }
+
 private:
     static Json clips(int n) {
         Json list = Json::array();
@@ -172,11 +181,6 @@ private:
         const std::uint32_t samples = 4000;
         return "RIFF" + le32(36 + samples) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) +
                le16(1) + le16(8) + "data" + le32(samples) + std::string(samples, char(0x80));
-    }
-    // A PNG signature and header chunk: enough for the store, which reads only the size.
-    static std::string png() {
-        return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29) +
-               std::string(4, '\0');
     }
 };
 

@@ -1,0 +1,166 @@
+#include "app/GameContentCheck.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSetup.h"
+#include "platform/Engine.h"
+#include "platform/Platform.h"
+#include "platform/localization/StringTable.h"
+#include "platform/serialize/DataReader.h"
+#include "story/content/ContentLoader.h"
+
+namespace Nomvale {
+namespace fs = std::filesystem;
+namespace {
+
+// Content paths of the regular files under `folders` of `root` whose extension is one of
+// `extensions`, sorted.
+std::vector<std::string> filesUnder(const fs::path& root, std::initializer_list<const char*> folders,
+                                    std::initializer_list<const char*> extensions) {
+    std::vector<std::string> found;
+    for (const char* folder : folders) {
+        std::error_code ec;
+        const fs::path start = folder[0] ? root / folder : root;
+        for (auto it = fs::recursive_directory_iterator(start, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            const std::string ext = it->path().extension().string();
+            if (it->is_regular_file(ec) &&
+                std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return ext == e; }))
+                found.push_back(it->path().lexically_relative(root).generic_string());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+// Loads scene files into engines of their own, as the game would, headless.
+class SceneChecks {
+public:
+    SceneChecks(const fs::path& root, std::vector<platform::FileProblem>& problems)
+        : root_(root),
+          dataDir_(fs::temp_directory_path() / ("nomvale-check-" + std::to_string(::getpid()))),
+          problems_(problems) {}
+    ~SceneChecks() {
+        std::error_code ignored;
+        fs::remove_all(dataDir_, ignored);
+    }
+    SceneChecks(const SceneChecks&) = delete;
+    SceneChecks& operator=(const SceneChecks&) = delete;
+
+    void run(GameContentCheck::Counts& counts) {
+        std::vector<std::string> pieces;
+        for (const std::string& file : filesUnder(root_, {"scenes", "templates", "test"}, {".json"})) {
+            if (isScene(file)) {
+                load(file, false);
+                ++counts.scenes;
+            } else if (!file.starts_with("test/")) {
+                pieces.push_back(file);
+            }
+        }
+        for (const std::string& file : pieces)
+            if (!reached_.count(file)) {
+                load(file, true);
+                ++counts.alone;
+            }
+        counts.files = int(reached_.size());
+    }
+
+private:
+    // A file of the scene format holding "objects" or "templates"; one that cannot be read
+    // as JSON is loaded as a scene, which reports why.
+    bool isScene(const std::string& file) const {
+        std::vector<platform::FileProblem> ignored;
+        platform::DataReader reader(file, ignored);
+        const std::optional<nlohmann::json> doc = reader.readContentJson(root_, file);
+        return !doc || !doc->is_object() || doc->contains("objects") || doc->contains("templates");
+    }
+
+    void load(const std::string& file, bool alone) {
+        platform::EngineOptions options;
+        options.headless = true;
+        options.volatileSettings = true;
+        options.contentDir = root_;
+        options.dataDir = dataDir_;
+        platform::Engine engine(options, std::make_unique<platform::FixedClock>());
+        platform::PlatformConfig config;
+        config.headless = true;
+        std::string error;
+        if (!platform::installPlatform(engine, config, error)) {
+            problems_.push_back({.file = file, .message = "cannot be loaded: " + error});
+            return;
+        }
+        RegisterGameComponents();
+        LoadGameScene(engine, file, problems_, &reached_, alone);
+    }
+
+    fs::path root_;
+    fs::path dataDir_;
+    std::vector<platform::FileProblem>& problems_;
+    std::set<std::string> reached_;
+};
+
+// Every picture of the content opens as the game opens it (a known format, within the
+// size the game draws, every pixel readable).
+int CheckPictures(platform::AssetStore& store, std::vector<platform::FileProblem>& problems) {
+    const std::vector<std::string> pictures = filesUnder(store.contentRoot(), {""}, {".png", ".jpg", ".jpeg"});
+    for (const std::string& picture : pictures)
+        if (!store.decodes(picture))
+            problems.push_back({.file = ContentLoader::Label(picture), .message = store.lastError()});
+    return int(pictures.size());
+}
+
+}  // namespace
+
+std::string GameContentCheck::Counts::describe() const {
+    return std::to_string(files) + " scene, screen and template file(s) (" + std::to_string(scenes) +
+           " scene(s) loaded whole, " + std::to_string(alone) + " file(s) no scene uses loaded alone), " +
+           std::to_string(tables) + " string table(s), " + std::to_string(pictures) + " picture(s)";
+}
+
+int GameContentCheck::CheckStringTables(const fs::path& folder, std::vector<platform::FileProblem>& problems) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(folder, ec))
+        if (item.path().extension() == ".csv") files.push_back(item.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string label = ContentLoader::Label("strings/" + file.filename().string());
+        try {
+            const platform::StringTable table = platform::StringTable::read(file);
+            // An empty cell is a blank label, or another language's text, in front of a child.
+            for (const std::string& key : table.entryKeys())
+                for (const platform::LocaleIdentifier& locale : table.locales())
+                    if (!table.find(key, locale))
+                        problems.push_back({.file = label,
+                                            .line = table.line(key),
+                                            .message = "the entry \"" + key + "\" has no \"" + locale.code() +
+                                                       "\" text"});
+        } catch (const platform::StringTableError& e) {
+            for (platform::FileProblem p : e.problems()) {
+                p.file = label;
+                problems.push_back(std::move(p));
+            }
+        }
+    }
+    return int(files.size());
+}
+
+ContentSet GameContentCheck::Run(platform::AssetStore& store, std::vector<platform::FileProblem>& problems,
+                                 Counts* counts) {
+    Counts c;
+    ContentSet set = ContentLoader::Load(store, ContentUse::Play, problems);
+    c.tables = CheckStringTables(store.resolve("strings"), problems);
+    SceneChecks(store.contentRoot(), problems).run(c);
+    c.pictures = CheckPictures(store, problems);
+    if (counts) *counts = c;
+    return set;
+}
+
+}  // namespace Nomvale
