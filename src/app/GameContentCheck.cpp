@@ -1,12 +1,13 @@
 #include "app/GameContentCheck.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/GameSetup.h"
 #include "platform/Engine.h"
@@ -138,10 +139,10 @@ int GameContentCheck::CheckStringTables(const fs::path& folder, std::vector<plat
             for (const std::string& key : table.entryKeys())
                 for (const platform::LocaleIdentifier& locale : table.locales())
                     if (!table.find(key, locale))
-                        problems.push_back({.file = label,
-                                            .line = table.line(key),
-                                            .message = "the entry \"" + key + "\" has no \"" + locale.code() +
-                                                       "\" text"});
+                        problems.push_back(
+                            {.file = label,
+                             .line = table.line(key),
+                             .message = "the entry \"" + key + "\" has no \"" + locale.code() + "\" text"});
         } catch (const platform::StringTableError& e) {
             for (platform::FileProblem p : e.problems()) {
                 p.file = label;
@@ -152,10 +153,46 @@ int GameContentCheck::CheckStringTables(const fs::path& folder, std::vector<plat
     return int(files.size());
 }
 
+void GameContentCheck::CheckRecordStrings(const ContentSet& set, const fs::path& folder,
+                                          std::vector<platform::FileProblem>& problems) {
+    std::map<std::string, std::optional<platform::StringTable>, std::less<>> tables;  // nullopt: unreadable
+    auto check = [&](const platform::LocalizedString& ref, const std::string& field) {
+        if (ref.empty()) return;  // reported by the loader
+        auto it = tables.find(ref.tableName);
+        const fs::path file = folder / (ref.tableName + ".csv");
+        if (it == tables.end()) {
+            std::optional<platform::StringTable> table;
+            try {
+                if (std::error_code ec; fs::is_regular_file(file, ec)) table = platform::StringTable::read(file);
+            } catch (const platform::StringTableError&) {}
+            it = tables.emplace(ref.tableName, std::move(table)).first;
+        }
+        const std::string records = ContentLoader::Label(ContentLoader::kStoryDataObjectFile);
+        std::error_code ec;
+        if (!it->second && !fs::is_regular_file(file, ec))
+            problems.push_back(
+                {.file = records,
+                 .field = field,
+                 .message = ContentLoader::Label("strings/" + ref.tableName + ".csv") + ": missing file"});
+        else if (it->second && !it->second->hasEntry(ref.entryKey))
+            problems.push_back({.file = records,
+                                .field = field,
+                                .message = "no entry " + ref.entryKey + " in table " + ref.tableName});
+    };
+    for (std::size_t s = 0; s < set.storyData.stories.size(); ++s) {
+        const StoryData& story = set.storyData.stories[s];
+        const std::string path = "stories[" + std::to_string(s) + "]";
+        check(story.storyTitle, path + ".storyTitle");
+        for (std::size_t p = 0; p < story.storyPages.size(); ++p)
+            check(story.storyPages[p].storyText, path + ".storyPages[" + std::to_string(p) + "].storyText");
+    }
+}
+
 ContentSet GameContentCheck::Run(platform::AssetStore& store, std::vector<platform::FileProblem>& problems,
                                  Counts* counts) {
     Counts c;
     ContentSet set = ContentLoader::Load(store, ContentUse::Play, problems);
+    CheckRecordStrings(set, store.resolve("strings"), problems);
     c.tables = CheckStringTables(store.resolve("strings"), problems);
     SceneChecks(store.contentRoot(), problems).run(c);
     c.pictures = CheckPictures(store, problems);

@@ -1,7 +1,8 @@
 #pragma once
 // Loads everything the game loads, as the game loads it, and lists every problem, for
 // `nomvale --check` and `nomvale-author check` (which adds the authoring checks):
-//   - the content records, read as InstallGame reads them;
+//   - the content records, read as InstallGame reads them, and every story title and page
+//     text they name an entry of an existing table;
 //   - every string table under strings/, read whole, with text in every language column;
 //   - every scene file under scenes/ and test/ that holds "objects" (a scene), loaded whole
 //     as `--scene` opens it, with the game's components; then every screen, page or
@@ -43,6 +44,11 @@ public:
 
     // Every table under `folder` read whole, and every empty cell of a language column;
     // problems name the file as "content/strings/<Table>.csv" and the line.
+    // Every localized string of the records (story titles, page texts) names an entry of
+    // a table under `folder` (a table that is there but broken is reported by
+    // CheckStringTables).
+    static void CheckRecordStrings(const ContentSet& set, const std::filesystem::path& folder,
+                                   std::vector<platform::FileProblem>& problems);
     // Returns the number of tables.
     static int CheckStringTables(const std::filesystem::path& folder, std::vector<platform::FileProblem>& problems);
 };

@@ -218,9 +218,12 @@ bool InstallGame(platform::Engine& engine, std::string& error) {
     RegisterGameComponents();
     ConnectCollection();
     std::vector<ContentProblem> problems;
-    GameContentCheck::CheckStringTables(engine.assets().resolve("strings"), problems);
+    const std::filesystem::path strings = engine.assets().resolve("strings");
+    GameContentCheck::CheckStringTables(strings, problems);
     try {
-        engine.addSystem(std::make_unique<LoadedContent>(ContentLoader::Load(engine.assets())));
+        ContentSet content = ContentLoader::Load(engine.assets());
+        GameContentCheck::CheckRecordStrings(content, strings, problems);
+        if (problems.empty()) engine.addSystem(std::make_unique<LoadedContent>(std::move(content)));
     } catch (const ContentError& e) {
         problems.insert(problems.end(), e.problems().begin(), e.problems().end());
     }

@@ -46,6 +46,21 @@ int runScript(platform::Engine& engine, const std::string& script) {
     return driver.run(in, script) ? 0 : 1;
 }
 
+// Checks the content as the game loads it and lists what is wrong; 0 when nothing is, 2
+// otherwise.
+int checkContent(const std::filesystem::path& contentRoot) {
+    platform::Log::SetEcho(true, platform::LogLevel::Warning);
+    platform::AssetStore store(contentRoot);
+    std::vector<platform::FileProblem> problems;
+    Nomvale::GameContentCheck::Counts counts;
+    Nomvale::GameContentCheck::Run(store, problems, &counts);
+    for (const std::string& line : platform::problemLines(problems)) std::cerr << line << "\n";
+    std::cout << "read " << counts.describe() << "\n";
+    std::cout << (problems.empty() ? "content complete: nothing missing\n"
+                                   : std::to_string(problems.size()) + " problem(s) in the content\n");
+    return problems.empty() ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,18 +77,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path contentRoot =
         cl.contentDir.empty() ? platform::AssetStore::defaultContentRoot() : std::filesystem::path(cl.contentDir);
-    if (cl.check) {
-        platform::Log::SetEcho(true, platform::LogLevel::Warning);
-        platform::AssetStore store(contentRoot);
-        std::vector<platform::FileProblem> problems;
-        Nomvale::GameContentCheck::Counts counts;
-        Nomvale::GameContentCheck::Run(store, problems, &counts);
-        for (const std::string& line : platform::problemLines(problems)) std::cerr << line << "\n";
-        std::cout << "read " << counts.describe() << "\n";
-        std::cout << (problems.empty() ? "content complete: nothing missing\n"
-                                       : std::to_string(problems.size()) + " problem(s) in the content\n");
-        return problems.empty() ? 0 : 2;
-    }
+    if (cl.check) return checkContent(contentRoot);
     const Nomvale::SceneCatalogue scenes(contentRoot);
     if (cl.scene == "list") {
         for (const auto& entry : scenes.entries()) std::cout << entry.name << "  " << entry.file.string() << "\n";

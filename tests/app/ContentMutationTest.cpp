@@ -168,15 +168,19 @@ const char* const kUi = "strings/UI.csv";
 INSTANTIATE_TEST_SUITE_P(
     ScenesAndPictures, ContentMutation,
     ::testing::Values(
-        Mutation{"MissingPicture", [](MutableContent& c) { c.remove("art/scene/home_bg.png"); },
+        Mutation{"MissingPicture",
+                 [](MutableContent& c) { c.remove("art/scene/home_bg.png"); },
                  {kHome, "Canvas/HomeScreen", "Image.sprite", "missing picture file"}},
-        Mutation{"TruncatedPicture",
-                 [](MutableContent& c) { c.write("art/scene/home_bg.png", c.read("art/scene/home_bg.png").substr(0, 300)); },
-                 {"content/art/scene/home_bg.png", "unreadable picture"},
-                 false},
-        Mutation{"HugePicture", [](MutableContent& c) { c.write("art/scene/home_bg.png", pngHeader(8192, 8192)); },
+        Mutation{
+            "TruncatedPicture",
+            [](MutableContent& c) { c.write("art/scene/home_bg.png", c.read("art/scene/home_bg.png").substr(0, 300)); },
+            {"content/art/scene/home_bg.png", "unreadable picture"},
+            false},
+        Mutation{"HugePicture",
+                 [](MutableContent& c) { c.write("art/scene/home_bg.png", pngHeader(8192, 8192)); },
                  {kHome, "Image.sprite", "8192x8192 pixels, larger than 4096x4096"}},
-        Mutation{"BadJson", [](MutableContent& c) { c.edit(kHome, "\"children\": [", "\"children\": [,"); },
+        Mutation{"BadJson",
+                 [](MutableContent& c) { c.edit(kHome, "\"children\": [", "\"children\": [,"); },
                  {kHome, "not valid JSON"}},
         Mutation{"UnknownComponent",
                  [](MutableContent& c) {
@@ -208,12 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {kGame, "Managers", "SoundManager.vocalSource", "no object \"Managers/vocalSorce\""}},
         Mutation{"MissingTemplateOnTheShelf",
                  [](MutableContent& c) {
-                     c.edit("scenes/games/GobbleSession.json", "\"template:GobbleMarble\"", "\"template:GobbleMarbel\"");
+                     c.edit("scenes/games/GobbleSession.json", "\"template:GobbleMarble\"",
+                            "\"template:GobbleMarbel\"");
                  },
                  {"scenes/games/GobbleSession.json", "no object \"template:GobbleMarbel\""}},
-        Mutation{"UnknownButtonMethod",
-                 [](MutableContent& c) { c.edit(kHome, "\"HomeScreen.OnMoreAppsButton\"", "\"HomeScreen.OnMoreApps\""); },
-                 {kHome, "Button.onClickCalls[0].method", "no method \"HomeScreen.OnMoreApps\" can be called"}},
+        Mutation{
+            "UnknownButtonMethod",
+            [](MutableContent& c) { c.edit(kHome, "\"HomeScreen.OnMoreAppsButton\"", "\"HomeScreen.OnMoreApps\""); },
+            {kHome, "Button.onClickCalls[0].method", "no method \"HomeScreen.OnMoreApps\" can be called"}},
         Mutation{"ButtonMethodOfAComponentTheTargetLacks",
                  [](MutableContent& c) {
                      c.edit(kHome, R"({"target": "Canvas/HomeScreen", "method": "HomeScreen.OnMoreAppsButton"})",
@@ -240,10 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
                      c.edit(kHome, "\"children\": [", "\"children\": [{\"include\": \"scenes/game.json\"}, ");
                  },
                  {kHome, "a loop: scenes/game.json -> scenes/screens/HomeScreen.json -> scenes/game.json"}},
-        Mutation{"BrokenDemoScene",
-                 [](MutableContent& c) { c.edit("scenes/demos/swipe.json", "\"type\": \"Canvas\"", "\"type\": \"Canvs\""); },
-                 {"scenes/demos/swipe.json", "unknown component type \"Canvs\""},
-                 false}));
+        Mutation{
+            "BrokenDemoScene",
+            [](MutableContent& c) { c.edit("scenes/demos/swipe.json", "\"type\": \"Canvas\"", "\"type\": \"Canvs\""); },
+            {"scenes/demos/swipe.json", "unknown component type \"Canvs\""},
+            false}));
 
 INSTANTIATE_TEST_SUITE_P(
     StringTables, ContentMutation,
@@ -257,7 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MutableContent& c) { c.edit(kUi, "On_Text,On,Oui,On_Text", "On_Text,On,On_Text"); },
                  {"content/strings/UI.csv:5:", "the row has 3 fields; the header has 4"}},
         Mutation{"DuplicateKey",
-                 [](MutableContent& c) { c.edit(kUi, "On_Text,On,Oui,On_Text\n", "On_Text,On,Oui,On_Text\nOn_Text,Yes,Oui,On_Text\n"); },
+                 [](MutableContent& c) {
+                     c.edit(kUi, "On_Text,On,Oui,On_Text\n", "On_Text,On,Oui,On_Text\nOn_Text,Yes,Oui,On_Text\n");
+                 },
                  {"content/strings/UI.csv:6:", "the entry \"On_Text\" is already defined"}},
         Mutation{"EmptyLanguageCell",
                  [](MutableContent& c) { c.edit(kUi, "Music_Text,Music,Musique,", "Music_Text,Music,,"); },
@@ -266,19 +275,21 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MutableContent& c) { c.edit(kUi, "entry,en,fr,key", "entry,en,en,key"); },
                  {"content/strings/UI.csv:1:", "repeats the locale \"en\""}},
         Mutation{"LabelKeyNoTableHas",
-                 [](MutableContent& c) { c.edit(kSettings, "\"entry\": \"Settings_Title\"", "\"entry\": \"Settings_Titel\""); },
+                 [](MutableContent& c) {
+                     c.edit(kSettings, "\"entry\": \"Settings_Title\"", "\"entry\": \"Settings_Titel\"");
+                 },
                  {kSettings, "LocalizedLabel.entry", "no entry \"Settings_Titel\" in string table \"UI\""}},
         Mutation{"LabelTableMissing",
                  [](MutableContent& c) {
-                     c.edit(kSettings, "\"entry\": \"Settings_Title\"", "\"table\": \"Ul\", \"entry\": \"Settings_Title\"");
+                     c.edit(kSettings, "\"entry\": \"Settings_Title\"",
+                            "\"table\": \"Ul\", \"entry\": \"Settings_Title\"");
                  },
                  {kSettings, "LocalizedLabel.table", "no string table \"Ul\" (strings/Ul.csv)"}},
-        Mutation{"RecordKeyNoTableHas",
-                 [](MutableContent& c) {
-                     c.edit("records/StoryDataObject.json", "\"story1_title\"", "\"story1_titel\"");
-                 },
-                 {"content/records/StoryDataObject.json", "stories[0].storyTitle", "no entry story1_titel in table Stories"},
-                 false},
+        Mutation{
+            "RecordKeyNoTableHas",
+            [](MutableContent& c) { c.edit("records/StoryDataObject.json", "\"story1_title\"", "\"story1_titel\""); },
+            {"content/records/StoryDataObject.json", "stories[0].storyTitle",
+             "no entry story1_titel in table Stories"}},
         // A byte-order mark and Windows line ends, as spreadsheets write them, read the same.
         Mutation{"ByteOrderMarkAndCrLf",
                  [](MutableContent& c) {

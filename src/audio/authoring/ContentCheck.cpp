@@ -21,7 +21,8 @@ std::string at(const std::string& path, std::size_t index) { return path + "[" +
 
 class Checker {
 public:
-    Checker(platform::AssetStore& store, std::vector<ContentProblem>& problems) : store_(store), problems_(problems) {}
+    Checker(platform::AssetStore& store, std::vector<ContentProblem>& problems, bool reportStrings)
+        : store_(store), problems_(problems), reportStrings_(reportStrings) {}
 
     void run(const ContentSet& set) {
         readCatalogue();
@@ -58,23 +59,25 @@ private:
     }
     static std::string tablePath(const std::string& name) { return "strings/" + name + ".csv"; }
 
-    // The English text of a reference, or nullopt (reported against `file`/`field`).
+    // The English text of a reference, or nullopt (reported against `file`/`field` unless
+    // the game's check reports references).
     std::optional<std::string> english(const platform::LocalizedString& ref, std::string_view file,
                                        const std::string& field) {
         if (ref.empty()) return std::nullopt;  // reported by the loader
         std::string error;
         const platform::StringTable* t = table(ref.tableName, error);
         if (!t) {
-            problem(file, field, ContentLoader::Label(tablePath(ref.tableName)) + ": " + error);
+            if (reportStrings_) problem(file, field, ContentLoader::Label(tablePath(ref.tableName)) + ": " + error);
             return std::nullopt;
         }
         if (!t->hasEntry(ref.entryKey)) {
-            problem(file, field, "no entry " + ref.entryKey + " in table " + ref.tableName);
+            if (reportStrings_) problem(file, field, "no entry " + ref.entryKey + " in table " + ref.tableName);
             return std::nullopt;
         }
         const std::string* found = t->find(ref.entryKey, platform::LocaleIdentifier("en"));
         std::string text = found ? *found : std::string();
-        if (text.empty()) problem(file, field, "entry " + ref.tableName + "/" + ref.entryKey + " has no English text");
+        if (text.empty() && reportStrings_)
+            problem(file, field, "entry " + ref.tableName + "/" + ref.entryKey + " has no English text");
         return text;
     }
 
@@ -178,6 +181,7 @@ private:
 
     platform::AssetStore& store_;
     std::vector<ContentProblem>& problems_;
+    bool reportStrings_;
     struct Table {
         std::optional<platform::StringTable> table;
         std::string error;
@@ -192,12 +196,12 @@ private:
 std::vector<ContentProblem> ContentCheck::Run(platform::AssetStore& store) {
     std::vector<ContentProblem> problems;
     const ContentSet set = ContentLoader::Load(store, ContentUse::Play, problems);
-    Run(store, set, problems);
+    Checker(store, problems, true).run(set);
     return problems;
 }
 
 void ContentCheck::Run(platform::AssetStore& store, const ContentSet& set, std::vector<ContentProblem>& problems) {
-    Checker(store, problems).run(set);
+    Checker(store, problems, false).run(set);
 }
 
 }  // namespace Nomvale

@@ -24,7 +24,8 @@ class ContentCheck {
 public:
     // Loads the records, then checks them.
     static std::vector<ContentProblem> Run(platform::AssetStore& store);
-    // Checks records already loaded from `store`, appending to `problems`.
+    // Checks records already loaded from `store` after GameContentCheck, appending to
+    // `problems`; the string references that check reports are left to it.
     static void Run(platform::AssetStore& store, const ContentSet& set, std::vector<ContentProblem>& problems);
 };
 
