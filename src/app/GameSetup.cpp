@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include <charconv>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -282,6 +283,27 @@ void AddGameAutomation(platform::AutomationDriver& driver, platform::Engine& eng
                 line += (line.empty() ? "" : " ") + std::string(panelClass.shortName());
         out << line << "\n";
     });
+    // Opens a page of a story as if the child had played up to it (screenshots of any page
+    // without playing the games before it): the story opens, then its page PAGE.
+    driver.addCommand("page", "page STORY PAGE (story 1..4, page 0..4)",
+                      [](const platform::AutomationDriver::Args& args, std::ostream&) {
+                          const auto number = [](const std::string& s, int& out) {
+                              const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+                              return ec == std::errc() && end == s.data() + s.size();
+                          };
+                          int story = 0, page = -1;
+                          if (args.size() != 2 || !number(args[0], story) || !number(args[1], page) || page < 0 ||
+                              page > StoryManager::StoryManager::kLastPage)
+                              throw platform::AutomationDriver::CommandError("usage: page STORY PAGE");
+                          auto* manager = Utils::ManagerFactory::Get<StoryManager::StoryManager>();
+                          if (!manager || story < 1 || story > static_cast<int>(manager->stories.size()))
+                              throw platform::AutomationDriver::CommandError("no story " + args[0]);
+                          manager->OpenStory(story - 1);
+                          if (page == 0) return;
+                          if (platform::GameObject* first = manager->CurrentPage()) first->setActive(false);
+                          manager->pageNO = page;
+                          manager->OpenStoryPage();
+                      });
     driver.addStateProvider([&engine](nlohmann::json& state) {
         // The two stored sound settings (null until the sound manager first stores them).
         const platform::SettingsStore& s = engine.settings();

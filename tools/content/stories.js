@@ -1,15 +1,19 @@
 // Story scenes: writes content/scenes/stories/Story<n>.json, one story root with its five
 // page objects, from the story records (content/records/StoryDataObject.json), the English
-// page texts (content/strings/Stories.csv) and the staging below. Each page has the
-// story's background, the hero hippo with a friend (all four on the closing page), the
-// read-along text on a panel, home / previous / next buttons with a pulsing next arrow,
-// a tappable spot that sparkles for a few seconds, and in the evening story stars that
-// twinkle.
-// The page furniture (background, hippos, text panel, buttons) is made of instances of the
-// templates in content/templates/story/, which are written by hand; the script gives each
-// instance what differs from page to page.
-// The scene files are generated: edit this script, then run it (plain Node, no packages).
-// It writes them through nomvale-scene (tools/scene/format.sh), so they are in canonical form.
+// page texts (content/strings/Stories.csv) and the staging of every page
+// (content/stories/staging.json). Each page is composed from reusable parts: the sky of its
+// time of day and weather, the props of its setting and its own, the foods its text names
+// (pictures from art/foods/), the hippos it names in poses that fit the words, and a
+// tappable spot that sparkles for a few seconds; over them the read-along text on a panel
+// and the home / previous / next buttons with a pulsing next arrow.
+// Skies and props are templates (content/templates/story/sky/, props/); while a page's sky
+// template is missing, the page shows its setting's picture under a wash of the sky's light
+// instead. A pose the hippo skeletons do not have yet falls back to one they have.
+// The page furniture is made of instances of the templates in content/templates/story/,
+// written by hand; the script gives each instance what differs from page to page.
+// The scene files are generated: edit the staging or this script, then run it (plain Node,
+// no packages). It writes them through nomvale-scene (tools/scene/format.sh), so they are in
+// canonical form.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -18,26 +22,39 @@ const { execFileSync } = require('child_process');
 const ROOT = path.resolve(__dirname, '..', '..');
 const CONTENT = path.join(ROOT, 'content');
 const OUT = path.join(CONTENT, 'scenes', 'stories');
+const TEMPLATES = path.join(CONTENT, 'templates', 'story');
 
 // Hippo colours by name (content/characters/hippo_<colour>.skeleton.json).
 const HIPPOS = { Poppy: 'pink', Bruno: 'blue', Gigi: 'green', Violet: 'purple' };
-
-// Where each story's tappable spot sits on its background (reference pixels from the
-// centre of the 1400 x 788 picture), and how big it is.
-const SPOTS = [
-  { name: 'sun', at: [339, 66], size: 170 },        // the morning sun over the lake
-  { name: 'sunset', at: [109, -10], size: 190 },    // the sun going down behind the hills
-  { name: 'appleTree', at: [470, 105], size: 220 }, // the apple tree beside the fence
-  { name: 'fruitStall', at: [-470, -40], size: 220 }, // the red stall's fruit
-];
+// The hippos' size on a page (1: the template's), before a staged size.
+const HIPPO_SIZE = 1.15;
+const SKIES = ['Morning', 'Noon', 'Sunset', 'Night', 'Rain', 'Rainbow'];
 const SPARKLE_SECONDS = 3;
 
-// Stars that twinkle in the evening sky of the picnic story (reference pixels from the
-// centre, and sizes), kept clear of the text panel.
-const SKY_STARS = {
-  1: [[-600, 300, 34], [-540, 200, 26], [-610, 120, 30], [-420, 110, 24], [-250, 60, 28], [60, 130, 26],
-      [300, 90, 30], [470, 150, 24], [560, 250, 34], [610, 110, 28], [420, 40, 22], [-80, 40, 22]],
+// The poses a page may ask for, and what stands in for one the skeletons lack.
+const POSES = {
+  idle: null, Talking: 'idle', Eat: 'Talking', Laugh: 'Talking', Jump: 'idle', Wave: 'Talking',
+  LieBack: 'idle', Sleep: 'idle', Cheer: 'Laugh', Wiggle: 'idle',
 };
+const SKELETON_POSES = new Set(JSON.parse(
+  fs.readFileSync(path.join(CONTENT, 'characters', 'hippo_pink.skeleton.json'), 'utf8')).animations.map((a) => a.name));
+function pose(name, where) {
+  if (!(name in POSES)) throw new Error(`${where}: no pose called ${name}`);
+  for (let p = name; p; p = POSES[p]) if (SKELETON_POSES.has(p)) return p;
+  throw new Error(`${where}: the hippos have no animation for ${name}`);
+}
+
+// Without its sky template a page shows its setting's picture under a wash of the sky's
+// light (a colour over the whole page), with stars at night and falling rain.
+const SKY_WASH = {
+  Morning: '#FFE3A028', Noon: null, Sunset: '#FF6E8A50', Night: '#141C4CA0', Rain: '#4A5A7478', Rainbow: '#FFFFFF18',
+};
+// Stars of a night sky without its template (x from the centre, y up from the bottom, size),
+// kept clear of the text panel.
+const NIGHT_STARS = [[-600, 420, 34], [-540, 330, 26], [-610, 250, 30], [-420, 380, 24], [-250, 420, 28], [60, 430, 26],
+  [300, 440, 30], [470, 300, 24], [560, 380, 34], [610, 250, 28], [200, 350, 22], [-80, 380, 22]];
+
+const FOODS = new Set(fs.readdirSync(path.join(CONTENT, 'art', 'foods')).filter((f) => f.endsWith('.png')).map((f) => f.slice(0, -4)));
 
 // ---- reading the content ------------------------------------------------------------------
 function readCsv(file) {
@@ -80,18 +97,61 @@ function sentenceCounts(text) {
 const rect = (anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition) => ({ anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition });
 const centred = (size, at) => rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], size, at);
 const stretch = () => rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]);
+// Staging positions: x from the centre, y up from the bottom edge; `pivot` is the point of
+// the object placed there.
+const onStage = (size, at, pivot = [0.5, 0.5]) => rect([0.5, 0], [0.5, 0], pivot, size, at);
 
 // An instance of a story template (content/templates/story/<name>.json).
 function furniture(name, overrides = {}, extra = {}) {
   return { instance: `templates/story/${name}.json`, ...extra, ...(Object.keys(overrides).length ? { overrides } : {}) };
 }
+const hasTemplate = (name) => fs.existsSync(path.join(TEMPLATES, `${name}.json`));
 
-function hippo(name, colour, at, flip) {
+// The template a staged prop uses: the first of its names (one, or a list of stand-ins in
+// order) that has one; none while none has.
+const missingProps = new Set();
+function propTemplate(staged) {
+  const names = [staged.prop].flat();
+  const found = names.find((n) => hasTemplate(`props/${n}`));
+  if (!found) names.forEach((n) => missingProps.add(n));
+  return found;
+}
+
+// A prop of the setting or the page: its template placed and sized as the staging says
+// (the template's own anchors and position when the staging gives none).
+function prop(staged, i) {
+  const scale = staged.scale ?? 1;
+  const name = propTemplate(staged);
+  return furniture(`props/${name}`, {
+    ...(staged.at ? { 'transform.anchorMin': [0.5, 0], 'transform.anchorMax': [0.5, 0], 'transform.anchoredPosition': staged.at } : {}),
+    ...(scale !== 1 || staged.flip ? { 'transform.scale': [staged.flip ? -scale : scale, scale, 1] } : {}),
+  }, { name: `${name[0].toLowerCase()}${name.slice(1)}${i}` });
+}
+
+function food(staged, i, where) {
+  if (!FOODS.has(staged.food)) throw new Error(`${where}: no food picture art/foods/${staged.food}.png`);
+  const size = staged.size ?? 64;
+  return {
+    name: `${staged.food}${i}`, rect: true,
+    transform: { ...onStage([size, size], staged.at), ...(staged.turn ? { rotation: staged.turn } : {}) },
+    components: [{ type: 'Image', sprite: `art/foods/${staged.food}.png`, preserveAspect: true, raycastTarget: false }],
+  };
+}
+
+// A hippo of the cast, standing at its place (its feet), facing left or right (the drawing
+// faces right), in its pose.
+function castMember(staged, where) {
+  const colour = HIPPOS[staged.hippo];
+  if (!colour) throw new Error(`${where}: no hippo called ${staged.hippo}`);
+  const size = (staged.size ?? 1) * HIPPO_SIZE;
+  const flip = staged.facing === 'left';
+  if (!['left', 'right'].includes(staged.facing)) throw new Error(`${where}: ${staged.hippo} faces neither left nor right`);
   return furniture('Hippo', {
-    'transform.anchoredPosition': at,
-    ...(flip ? { 'transform.scale': [-1, 1, 1] } : {}),
+    'transform.anchoredPosition': staged.at,
+    ...(flip || size !== 1 ? { 'transform.scale': [flip ? -size : size, size, 1] } : {}),
     'SkeletonGraphic.skeletonData': `characters/hippo_${colour}.skeleton.json`,
-  }, { name });
+    'SkeletonGraphic.animationName': pose(staged.animation, `${where}, ${staged.hippo}`),
+  }, { name: staged.hippo });
 }
 
 function sparkleSpot(p, spot) {
@@ -106,7 +166,11 @@ function sparkleSpot(p, spot) {
   }));
   return {
     name: spot.name, rect: true,
-    transform: centred([spot.size, spot.size], spot.at),
+    // On the stage, or on a point of the sky (`anchor`: a fraction of the page's width and
+    // height, as the sky templates place their sun and moon).
+    transform: spot.anchor
+      ? rect(spot.anchor, spot.anchor, [0.5, 0.5], [spot.size, spot.size], spot.at ?? [0, 0])
+      : onStage([spot.size, spot.size], spot.at),
     components: [
       // An invisible touch target over the picture.
       { type: 'Image', color: '#FFFFFF00' },
@@ -120,41 +184,79 @@ function sparkleSpot(p, spot) {
   };
 }
 
-// Star pictures, unlit until the twinkling (below) lights them one after another.
-function skyStars(stars) {
+// The sky of a page whose sky template is missing: the setting's picture, the wash of the
+// sky's light, stars (unlit until the twinkling lights them) and rain.
+function pictureSky(setting, sky) {
+  const wash = SKY_WASH[sky];
+  const drops = [];
+  if (sky === 'Rain')
+    for (let i = 0; i < 36; ++i)
+      drops.push({
+        name: `drop${i}`, rect: true,
+        transform: { ...onStage([4, 34], [-640 + ((i * 233) % 1280), 40 + ((i * 137) % 420)]), rotation: -12 },
+        components: [{ type: 'Image', color: '#DDEEFFB0', raycastTarget: false }],
+      });
+  return [
+    furniture('Background', { 'Image.sprite': setting.picture }),
+    ...(wash ? [{ name: 'light', rect: true, transform: stretch(), components: [{ type: 'Image', color: wash, raycastTarget: false }] }] : []),
+    ...(sky === 'Night' ? [{
+      name: 'stars', rect: true, transform: stretch(),
+      children: NIGHT_STARS.map(([x, y, size], i) => ({
+        name: `star${i}`, rect: true, transform: onStage([size * 1.5, size * 1.5], [x, y]),
+        components: [{ type: 'Image', sprite: 'art/scene/star.png', color: '#FFF3B000', raycastTarget: false }],
+      })),
+    }] : []),
+    ...(drops.length ? [{ name: 'rain', rect: true, transform: stretch(), children: drops }] : []),
+  ];
+}
+
+// The picture of a page under its text: sky, props, foods and the hippos, back to front.
+function scenery(staged, settings, where) {
+  if (!SKIES.includes(staged.sky)) throw new Error(`${where}: no sky called ${staged.sky}`);
+  const setting = settings[staged.setting];
+  if (!setting) throw new Error(`${where}: no setting called ${staged.setting}`);
+  const templated = hasTemplate(`sky/${staged.sky}`);
+  const props = [...(templated ? setting.props ?? [] : []), ...(staged.props ?? [])].filter(propTemplate);
+  const placed = props.map((p, i) => [p, prop(p, i)]);
   return {
-    name: 'sky', rect: true, transform: stretch(),
-    children: stars.map(([x, y, size], i) => ({
-      name: `star${i}`, rect: true, transform: centred([size * 1.5, size * 1.5], [x, y]),
-      components: [{ type: 'Image', sprite: 'art/scene/star.png', color: '#FFF3B000', raycastTarget: false }],
-    })),
+    name: 'scene', rect: true, transform: stretch(),
+    children: [
+      ...(templated ? [furniture(`sky/${staged.sky}`, {}, { name: 'sky' })] : pictureSky(setting, staged.sky)),
+      ...placed.filter(([p]) => !p.front).map(([, o]) => o),
+      ...(staged.foods ?? []).map((f, i) => food(f, i, where)),
+      ...staged.cast.map((c) => castMember(c, where)),
+      // Props in front of the hippos (something to hide behind).
+      ...placed.filter(([p]) => p.front).map(([, o]) => o),
+    ],
   };
 }
 
-// The twinkling runs on objects beside the pages (children 5 and on of the story root),
-// which stay active: its routines start once and would end with a page's first closing.
-function twinkling(s, story) {
-  if (!SKY_STARS[s]) return [];
+// The twinkling of night skies without their template runs on objects beside the pages
+// (children 5 and on of the story root), which stay active: its routines start once and
+// would end with a page's first closing.
+function twinkling(stagedPages) {
+  const nights = stagedPages.map((staged, p) => [staged, p]).filter(([staged]) => staged.sky === 'Night' && !hasTemplate('sky/Night'));
+  if (!nights.length) return [];
   return [{
     name: 'twinkling', rect: true, transform: stretch(),
-    children: story.storyPages.map((_, p) => ({
+    children: nights.map(([, p]) => ({
       name: `Page${p}`, rect: true, transform: stretch(),
-      components: [{ type: 'StoryAnimation', starImages: SKY_STARS[s].map((_, i) => `./Page${p}/sky/star${i}`) }],
+      components: [{ type: 'StoryAnimation', starImages: NIGHT_STARS.map((_, i) => `./Page${p}/scene/stars/star${i}`) }],
     })),
   }];
 }
 
-function page(s, story, p, strings, spot) {
+function page(s, story, p, strings, staged, settings) {
   const here = `./Page${p}`;
+  const where = `story ${s + 1} page ${p}`;
   const record = story.storyPages[p];
   const text = strings.get(record.storyText.entry)?.en;
   if (!text) throw new Error(`no English text for ${record.storyText.entry}`);
-  const hero = HIPPOS[story.hippoName];
-  const friends = Object.values(HIPPOS).filter((c) => c !== hero);
-  const closing = p === 4;
-  const cast = closing
-    ? [hippo('hippo0', hero, [-430, 120]), hippo('hippo1', friends[0], [-160, 120]), hippo('hippo2', friends[1], [140, 120], true), hippo('hippo3', friends[2], [420, 120], true)]
-    : [hippo('hippo0', hero, [-330, 120]), hippo('hippo1', friends[p % friends.length], [310, 120], true)];
+  if (!staged.cast?.length) throw new Error(`${where}: nobody on the page`);
+  if (!staged.spot) throw new Error(`${where}: no tap spot`);
+  const cast = staged.cast.map((c) => c.hippo);
+  // The first hippo who talks stops looping the speaking animation a few seconds in.
+  const speaker = staged.cast.find((c) => pose(c.animation, where) === 'Talking');
 
   return {
     name: `Page${p}`, active: false, rect: true,
@@ -168,24 +270,21 @@ function page(s, story, p, strings, spot) {
         nextButton: `${here}/nextButton`,
         previousButton: `${here}/previousButton`,
         textSyncer: here,
-        // The hero stops looping her speaking animation a few seconds into the page.
-        skeletonAnimDatas: [{ time: 3.0, spineAnimDataObjs: [{ skeleton: `${here}/hippo0`, AnimName: 'Talking', loop: false }] }],
+        ...(speaker ? { skeletonAnimDatas: [{ time: 3.0, spineAnimDataObjs: [{ skeleton: `${here}/scene/${speaker.hippo}`, AnimName: 'Talking', loop: false }] }] } : {}),
       },
       {
         type: 'HighlightTextOnTime',
         sentancesCount: sentenceCounts(text),
         MeshText: `${here}/textPanel/storyText`,
-        speakingHippos: cast.map((h) => `${here}/${h.name}`),
+        speakingHippos: cast.map((h) => `${here}/scene/${h}`),
         textAsset: record.textAsset,
         prevButton: `${here}/previousButton`,
         nextIcon: `${here}/nextButton/nextIcon`,
       },
     ],
     children: [
-      furniture('Background', { 'Image.sprite': story.storyBG }),
-      ...(SKY_STARS[s] ? [skyStars(SKY_STARS[s])] : []),
-      sparkleSpot(p, spot),
-      ...cast,
+      scenery(staged, settings, where),
+      sparkleSpot(p, staged.spot),
       furniture('TextPanel', { 'storyText/Label.text': text }),
       furniture('HomeButton'),
       furniture('NextButton'),
@@ -199,18 +298,24 @@ function page(s, story, p, strings, spot) {
 // ---- writing ------------------------------------------------------------------------------
 const records = JSON.parse(fs.readFileSync(path.join(CONTENT, 'records', 'StoryDataObject.json'), 'utf8'));
 const strings = readCsv(path.join(CONTENT, 'strings', 'Stories.csv'));
+const staging = JSON.parse(fs.readFileSync(path.join(CONTENT, 'stories', 'staging.json'), 'utf8'));
+if (staging.stories.length !== records.stories.length)
+  throw new Error(`staging.json stages ${staging.stories.length} stories, the records have ${records.stories.length}`);
 fs.mkdirSync(OUT, { recursive: true });
 const written = [];
 records.stories.forEach((story, s) => {
   if (!HIPPOS[story.hippoName]) throw new Error(`story ${s + 1}: no hippo called ${story.hippoName}`);
   if (story.storyPages.length !== 5) throw new Error(`story ${s + 1}: ${story.storyPages.length} pages, not 5`);
+  const stagedPages = staging.stories[s].pages;
+  if (stagedPages.length !== 5) throw new Error(`staging.json: story ${s + 1} has ${stagedPages.length} pages, not 5`);
   const root = {
     name: `Story${s + 1}`, rect: true, transform: stretch(),
-    children: [...story.storyPages.map((_, p) => page(s, story, p, strings, SPOTS[s])), ...twinkling(s, story)],
+    children: [...story.storyPages.map((_, p) => page(s, story, p, strings, stagedPages[p], staging.settings)), ...twinkling(stagedPages)],
   };
   const file = path.join(OUT, `Story${s + 1}.json`);
   fs.writeFileSync(file, JSON.stringify(root) + '\n');
   written.push(file);
 });
+if (missingProps.size) console.log(`stories.js: props staged without a template yet (left out): ${[...missingProps].sort().join(', ')}`);
 // The canonical layout, with default values left out.
 execFileSync(path.join(ROOT, 'tools', 'scene', 'format.sh'), written, { stdio: 'inherit' });
