@@ -64,7 +64,10 @@ Engine::Engine(EngineOptions options, std::unique_ptr<Clock> clock)
       assets_(options_.contentDir.empty() ? AssetStore::defaultContentRoot() : options_.contentDir) {
     if (g_engine) throw std::logic_error("only one engine may exist at a time");
     g_engine = this;
-    if (options_.seed) Random::shared().seed(*options_.seed);
+    if (options_.seed) {
+        Random::shared().seed(*options_.seed);
+        Random::effects().seed(*options_.seed);
+    }
     scene_ = std::make_unique<Scene>(*this);
 }
 

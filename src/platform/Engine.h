@@ -71,6 +71,7 @@ public:
     SettingsStore& settings() { return settings_; }
     AssetStore& assets() { return assets_; }
     Random& random() { return Random::shared(); }
+    Random& effectsRandom() { return Random::effects(); }
 
     // Systems: added once at start-up, in frame order.
     template <class T>

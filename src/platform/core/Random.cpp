@@ -9,6 +9,11 @@ Random& Random::shared() {
     return instance;
 }
 
+Random& Random::effects() {
+    static Random instance{std::random_device{}()};
+    return instance;
+}
+
 int Random::range(int a, int b) {
     if (b <= a) return a;
     std::uniform_int_distribution<int> dist(a, b - 1);

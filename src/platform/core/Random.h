@@ -1,5 +1,7 @@
 #pragma once
-// The one seedable random source of the game (`--seed N` makes a run repeatable).
+// The seedable random sources of the game (`--seed N` makes a run repeatable): the shared
+// one for what the game decides (which marbles come, which voice-over plays) and one for
+// what only looks alive (twinkling stars), so that scenery never shifts the game's draws.
 // Integers are drawn from [a, b), floats from [a, b], as the game's content expects.
 
 #include <cstdint>
@@ -19,8 +21,10 @@ public:
     // Uniform float in [0, 1].
     float value() { return range(0.0f, 1.0f); }
 
-    // The game's one source, seeded from `--seed` at start.
+    // The game's source, seeded from `--seed` at start.
     static Random& shared();
+    // The source of decorations, seeded from `--seed` at start too.
+    static Random& effects();
 
 private:
     std::mt19937_64 engine_;

@@ -77,7 +77,7 @@ platform::Routine StoryAnimation::Stars() {
     for (;;) {
         co_await platform::WaitForSeconds(kStarEverySeconds);
         const auto count = static_cast<int>(stars.size() + starImages.size());
-        const auto pick = static_cast<std::size_t>(engine().random().range(0, count));
+        const auto pick = static_cast<std::size_t>(engine().effectsRandom().range(0, count));
         if (pick < stars.size())
             Twinkle(tweens, stars[pick].get());
         else
@@ -117,9 +117,9 @@ platform::Routine StoryAnimation::ShootingStars() {
     co_await platform::NextFrame();
     for (;;) {
         if (L && R) {
-            const float x = engine().random().range(L->transform().position().x, R->transform().position().x);
+            const float x = engine().effectsRandom().range(L->transform().position().x, R->transform().position().x);
             const float y = L->transform().position().y;
-            const auto d = static_cast<std::size_t>(engine().random().range(0, 2));
+            const auto d = static_cast<std::size_t>(engine().effectsRandom().range(0, 2));
             if (platform::GameObject* star = fallingStars[d].get()) {
                 star->setActive(true);
                 star->transform().setPosition({x, y, 0});
