@@ -189,10 +189,10 @@ TEST_F(StoryExitTest, BackAtAnyMomentLeavesNothingOfTheStoryBehind) {
              seconds(1);
          },
          "StorySelectionScreen"},
-        {"page 0 while the sun sparkles",
+        {"page 0 while the basket sparkles",
          [&] {
              OpenStory2();
-             Tap(PagePath(1, 0) + "/sunset");
+             Tap(PagePath(1, 0) + "/basket");
          },
          "StorySelectionScreen"},
         {"the gobble session",
@@ -323,17 +323,17 @@ TEST_F(StoryExitTest, RandomTapsAndBackPressesNeverLeaveAStoryPlayingUnderneath)
 
 TEST_F(StoryExitTest, SparklesLeftMidShowAreOffAndTheSpotWorksWhenThePageIsBack) {
     OpenStory2();
-    const std::string sun = PagePath(1, 0) + "/sunset";
-    Tap(sun);
-    EXPECT_TRUE(At(sun + "/sparkle0").activeSelf());
+    const std::string spot = PagePath(1, 0) + "/basket";
+    Tap(spot);
+    EXPECT_TRUE(At(spot + "/sparkle0").activeSelf());
     Back();
-    EXPECT_FALSE(At(sun + "/sparkle0").activeSelf());
+    EXPECT_FALSE(At(spot + "/sparkle0").activeSelf());
     seconds(1);
     OpenStory2();
-    EXPECT_FALSE(At(sun + "/sparkle0").activeSelf());
-    EXPECT_TRUE(At(sun).getComponent<platform::Button>()->interactable());
-    Tap(sun);
-    EXPECT_TRUE(At(sun + "/sparkle0").activeSelf());
+    EXPECT_FALSE(At(spot + "/sparkle0").activeSelf());
+    EXPECT_TRUE(At(spot).getComponent<platform::Button>()->interactable());
+    Tap(spot);
+    EXPECT_TRUE(At(spot + "/sparkle0").activeSelf());
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // The authored scenes of the four stories (content/scenes/stories/), loaded with the
 // managers and the content as the game holds them: every page wired to the story manager
 // and to its read-along text, chunk counts that fit the page text, and the characters'
-// timed loop change once a page is shown; the read-along of every page keeping pace with
-// its timing file at 60 and 30 frames a second, on the word being spoken.
+// timed loop change once a page is shown; every page a picture of its own with the hippos
+// its text names; the read-along of every page keeping pace with its timing file at 60
+// and 30 frames a second, on the word being spoken.
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@
 #include "platform/localization/Localization.h"
 #include "platform/render/Label.h"
 #include "platform/scene/GameObject.h"
+#include "platform/serialize/ObjectDump.h"
+#include "platform/skeletal/SkeletonData.h"
 #include "platform/skeletal/SkeletonGraphic.h"
 #include "platform/ui/Button.h"
 #include "story/HighlightTextOnTime.h"
@@ -133,7 +139,7 @@ TEST_F(StorySceneTest, EveryPageIsWiredToTheStoryAndItsReadAlongText) {
             ASSERT_TRUE(text->nextIcon);
             EXPECT_EQ(&text->nextIcon->gameObject(), base->nextIcon.get());
             EXPECT_EQ(text->prevButton.get(), &base->previousButton->gameObject());
-            EXPECT_GE(text->speakingHippos.size(), p == 4 ? 4u : 2u);
+            EXPECT_GE(text->speakingHippos.size(), p == 4 ? 4u : 1u);
             ASSERT_NE(text->textAsset, nullptr);
             // The authored sentence counts cover the English page text exactly.
             const Nomvale::StoryPageObject& record = stories[s].storyPages[p];
@@ -160,15 +166,71 @@ TEST_F(StorySceneTest, FirstPageStartsWithoutPreviousAndNextLeadsToTheGobbleSess
 }
 
 TEST_F(StorySceneTest, ShownPageStopsTheHerosLoopAtItsTime) {
-    StoryManager::instance->OpenStory(1);
-    StoryBase& page = *Page(1, 0).getComponent<StoryBase>();
-    platform::SkeletonGraphic* hero = At("Canvas/Story2/Page0/hippo0").getComponent<platform::SkeletonGraphic>();
+    StoryManager::instance->OpenStory(0);
+    StoryBase& page = *Page(0, 0).getComponent<StoryBase>();
+    platform::SkeletonGraphic* hero = At("Canvas/Story1/Page0/scene/Poppy").getComponent<platform::SkeletonGraphic>();
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(hero->loop());
     page.Show();
     for (int i = 0; i < 60 * 4 && page.IsTicking() + (i < 10); ++i) engine->step();
     EXPECT_FALSE(page.IsTicking());
     EXPECT_FALSE(hero->loop());
+}
+
+// Looking only at the pictures tells the pages apart: each page's scene (sky, props,
+// foods, hippos) differs from every other page's of its story.
+TEST_F(StorySceneTest, EveryPageOfAStoryHasAPictureOfItsOwn) {
+    for (int s = 0; s < 4; ++s) {
+        std::map<std::string, int> pictures;  // the scene as loaded, with the page's own path taken out
+        for (int p = 0; p < 5; ++p) {
+            SCOPED_TRACE("story " + std::to_string(s + 1) + " page " + std::to_string(p));
+            platform::GameObject& page = Page(s, p);
+            const auto scene = std::find_if(page.children().begin(), page.children().end(),
+                                            [](const auto& c) { return c->name() == "scene"; });
+            ASSERT_NE(scene, page.children().end());
+            ASSERT_GE((*scene)->childCount(), 2u);  // a sky and at least one hippo
+            const std::string dump = platform::dumpObject(**scene).dump();
+            const std::string picture = std::regex_replace(dump, std::regex(page.path() + "/"), "./");
+            const auto [same, added] = pictures.emplace(picture, p);
+            EXPECT_TRUE(added) << "the same picture as page " << same->second;
+        }
+    }
+}
+
+// The hippos a page's text names, in English and in French, are on that page's picture,
+// shown when the page is.
+TEST_F(StorySceneTest, EveryHippoThePageTextNamesIsOnThePage) {
+    const std::map<std::string, std::string> skeletons = {
+        {"Poppy", "hippo_pink"}, {"Bruno", "hippo_blue"}, {"Gigi", "hippo_green"}, {"Violet", "hippo_purple"}};
+    auto& strings = platform::Localization::of(*engine);
+    const auto& stories = Nomvale::LoadedContent::Of(*engine)->storyData.stories;
+    for (int s = 0; s < 4; ++s) {
+        for (int p = 0; p < 5; ++p) {
+            SCOPED_TRACE("story " + std::to_string(s + 1) + " page " + std::to_string(p));
+            platform::GameObject& page = Page(s, p);
+            page.setActive(true);
+            std::set<std::string> shown;
+            const auto look = [&shown](const platform::GameObject& o, const auto& self) -> void {
+                if (const auto* hippo = o.getComponent<platform::SkeletonGraphic>();
+                    hippo && hippo->skeletonData() && o.activeInHierarchy())
+                    shown.insert(hippo->skeletonData()->name());
+                for (const auto& child : o.children()) self(*child, self);
+            };
+            look(page, look);
+            const platform::LocalizedString& entry = stories[s].storyPages[p].storyText;
+            for (const char* language : {"en", "fr"}) {
+                const std::string text =
+                    strings.getString(entry.tableName, entry.entryKey, platform::LocaleIdentifier(language));
+                ASSERT_FALSE(text.empty()) << language;
+                for (const auto& [name, skeleton] : skeletons)
+                    if (std::regex_search(text, std::regex("\\b" + name + "\\b")))
+                        EXPECT_TRUE(shown.count(skeleton)) << name << " is named in " << language << " but not shown";
+            }
+            // The closing page gathers the four friends.
+            if (p == 4) EXPECT_EQ(shown.size(), 4u);
+            page.setActive(false);
+        }
+    }
 }
 
 TEST_F(StorySceneTest, TheReadAlongKeepsPaceOnEveryPageAt60And30FramesASecond) {

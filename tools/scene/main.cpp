@@ -14,10 +14,9 @@
 #include "platform/Platform.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Transform.h"
 #include "platform/serialize/DataReader.h"
-#include "platform/serialize/JsonFields.h"
 #include "platform/serialize/JsonLayout.h"
+#include "platform/serialize/ObjectDump.h"
 #include "platform/serialize/SceneFormatter.h"
 #include "platform/serialize/SceneLoader.h"
 
@@ -62,32 +61,6 @@ std::string labelFor(const fs::path& file, const fs::path& content) {
     return file.generic_string();
 }
 
-nlohmann::ordered_json fieldsOf(platform::Component& c) {
-    platform::JsonFieldWriter w([](platform::GameObject* t) -> nlohmann::json {
-        return t ? nlohmann::json(t->path()) : nlohmann::json(nullptr);
-    });
-    c.visitFields(w);
-    return w.result();
-}
-
-nlohmann::ordered_json dumpObject(platform::GameObject& o) {
-    nlohmann::ordered_json out = {
-        {"name", o.name()}, {"active", o.activeSelf()}, {"tag", o.tag()}, {"transform", fieldsOf(o.transform())}};
-    out["transform"]["type"] = std::string(o.transform().typeName());
-    nlohmann::ordered_json components = nlohmann::ordered_json::array();
-    for (const auto& c : o.components()) {
-        if (c.get() == &o.transform()) continue;
-        nlohmann::ordered_json entry = {{"type", std::string(c->typeName())}, {"enabled", c->enabled()}};
-        entry["fields"] = fieldsOf(*c);
-        components.push_back(std::move(entry));
-    }
-    out["components"] = std::move(components);
-    nlohmann::ordered_json children = nlohmann::ordered_json::array();
-    for (const auto& child : o.children()) children.push_back(dumpObject(*child));
-    out["children"] = std::move(children);
-    return out;
-}
-
 int dump(platform::Engine& engine, const fs::path& file, const fs::path& content) {
     std::vector<platform::FileProblem> problems;
     platform::DataReader reader(labelFor(file, content), problems);
@@ -106,9 +79,10 @@ int dump(platform::Engine& engine, const fs::path& file, const fs::path& content
     }
     nlohmann::ordered_json out = {{"objects", nlohmann::ordered_json::array()},
                                   {"templates", nlohmann::ordered_json::array()}};
-    for (const auto& o : engine.scene().root().children()) out["objects"].push_back(dumpObject(*o));
+    for (const auto& o : engine.scene().root().children()) out["objects"].push_back(platform::dumpObject(*o));
     for (const auto& o : engine.scene().templates().children())
-        if (o->name() != "defaults" && o->name() != "rectDefaults") out["templates"].push_back(dumpObject(*o));
+        if (o->name() != "defaults" && o->name() != "rectDefaults")
+            out["templates"].push_back(platform::dumpObject(*o));
     std::cout << Nomvale::JsonLayout::Dump(out);
     return 0;
 }
