@@ -125,6 +125,8 @@ function prop(staged, i) {
   return furniture(`props/${name}`, {
     ...(staged.at ? { 'transform.anchorMin': [0.5, 0], 'transform.anchorMax': [0.5, 0], 'transform.anchoredPosition': staged.at } : {}),
     ...(scale !== 1 || staged.flip ? { 'transform.scale': [staged.flip ? -scale : scale, scale, 1] } : {}),
+    // Fields of the template changed for this page ({"Image.color": "#F7B6C8"}).
+    ...(staged.set ?? {}),
   }, { name: `${name[0].toLowerCase()}${name.slice(1)}${i}` });
 }
 
@@ -218,15 +220,21 @@ function scenery(staged, settings, where) {
   const templated = hasTemplate(`sky/${staged.sky}`);
   const props = [...(templated ? setting.props ?? [] : []), ...(staged.props ?? [])].filter(propTemplate);
   const placed = props.map((p, i) => [p, prop(p, i)]);
+  // The light of the sky on the ground (evening, night, rain) falls on the props; the
+  // foods and the hippos over it stay bright. Rain falls in front of everything.
+  const light = templated && hasTemplate(`sky/${staged.sky}Light`) ? [furniture(`sky/${staged.sky}Light`, {}, { name: 'light' })] : [];
+  const rain = templated && staged.sky === 'Rain' && hasTemplate('sky/RainFall') ? [furniture('sky/RainFall', {}, { name: 'rainFall' })] : [];
   return {
     name: 'scene', rect: true, transform: stretch(),
     children: [
       ...(templated ? [furniture(`sky/${staged.sky}`, {}, { name: 'sky' })] : pictureSky(setting, staged.sky)),
       ...placed.filter(([p]) => !p.front).map(([, o]) => o),
+      ...light,
       ...(staged.foods ?? []).map((f, i) => food(f, i, where)),
       ...staged.cast.map((c) => castMember(c, where)),
-      // Props in front of the hippos (something to hide behind).
+      // Props in front of the hippos (something to hide behind, the near water of a pond).
       ...placed.filter(([p]) => p.front).map(([, o]) => o),
+      ...rain,
     ],
   };
 }
