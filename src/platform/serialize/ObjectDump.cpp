@@ -12,7 +12,8 @@ namespace platform {
 namespace {
 
 nlohmann::ordered_json fieldsOf(Component& c) {
-    JsonFieldWriter w([](GameObject* t) -> nlohmann::json { return t ? nlohmann::json(t->path()) : nlohmann::json(nullptr); });
+    JsonFieldWriter w(
+        [](GameObject* t) -> nlohmann::json { return t ? nlohmann::json(t->path()) : nlohmann::json(nullptr); });
     c.visitFields(w);
     return w.result();
 }
