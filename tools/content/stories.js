@@ -6,9 +6,8 @@
 // (pictures from art/foods/), the hippos it names in poses that fit the words, and a
 // tappable spot that sparkles for a few seconds; over them the read-along text on a panel
 // and the home / previous / next buttons with a pulsing next arrow.
-// Skies and props are templates (content/templates/story/sky/, props/); while a page's sky
-// template is missing, the page shows its setting's picture under a wash of the sky's light
-// instead. A pose the hippo skeletons do not have yet falls back to one they have.
+// Skies and props are templates (content/templates/story/sky/, props/); a staged name
+// without its template is an error. A pose the hippo skeletons lack falls back to a near one.
 // The page furniture is made of instances of the templates in content/templates/story/,
 // written by hand; the script gives each instance what differs from page to page.
 // The scene files are generated: edit the staging or this script, then run it (plain Node,
@@ -43,16 +42,6 @@ function pose(name, where) {
   for (let p = name; p; p = POSES[p]) if (SKELETON_POSES.has(p)) return p;
   throw new Error(`${where}: the hippos have no animation for ${name}`);
 }
-
-// Without its sky template a page shows its setting's picture under a wash of the sky's
-// light (a colour over the whole page), with stars at night and falling rain.
-const SKY_WASH = {
-  Morning: '#FFE3A028', Noon: null, Sunset: '#FF6E8A50', Night: '#141C4CA0', Rain: '#4A5A7478', Rainbow: '#FFFFFF18',
-};
-// Stars of a night sky without its template (x from the centre, y up from the bottom, size),
-// kept clear of the text panel.
-const NIGHT_STARS = [[-600, 420, 34], [-540, 330, 26], [-610, 250, 30], [-420, 380, 24], [-250, 420, 28], [60, 430, 26],
-  [300, 440, 30], [470, 300, 24], [560, 380, 34], [610, 250, 28], [200, 350, 22], [-80, 380, 22]];
 
 const FOODS = new Set(fs.readdirSync(path.join(CONTENT, 'art', 'foods')).filter((f) => f.endsWith('.png')).map((f) => f.slice(0, -4)));
 
@@ -107,21 +96,12 @@ function furniture(name, overrides = {}, extra = {}) {
 }
 const hasTemplate = (name) => fs.existsSync(path.join(TEMPLATES, `${name}.json`));
 
-// The template a staged prop uses: the first of its names (one, or a list of stand-ins in
-// order) that has one; none while none has.
-const missingProps = new Set();
-function propTemplate(staged) {
-  const names = [staged.prop].flat();
-  const found = names.find((n) => hasTemplate(`props/${n}`));
-  if (!found) names.forEach((n) => missingProps.add(n));
-  return found;
-}
-
 // A prop of the setting or the page: its template placed and sized as the staging says
 // (the template's own anchors and position when the staging gives none).
-function prop(staged, i) {
+function prop(staged, i, where) {
   const scale = staged.scale ?? 1;
-  const name = propTemplate(staged);
+  const name = staged.prop;
+  if (!hasTemplate(`props/${name}`)) throw new Error(`${where}: no prop template templates/story/props/${name}.json`);
   return furniture(`props/${name}`, {
     ...(staged.at ? { 'transform.anchorMin': [0.5, 0], 'transform.anchorMax': [0.5, 0], 'transform.anchoredPosition': staged.at } : {}),
     ...(scale !== 1 || staged.flip ? { 'transform.scale': [staged.flip ? -scale : scale, scale, 1] } : {}),
@@ -186,48 +166,23 @@ function sparkleSpot(p, spot) {
   };
 }
 
-// The sky of a page whose sky template is missing: the setting's picture, the wash of the
-// sky's light, stars (unlit until the twinkling lights them) and rain.
-function pictureSky(setting, sky) {
-  const wash = SKY_WASH[sky];
-  const drops = [];
-  if (sky === 'Rain')
-    for (let i = 0; i < 36; ++i)
-      drops.push({
-        name: `drop${i}`, rect: true,
-        transform: { ...onStage([4, 34], [-640 + ((i * 233) % 1280), 40 + ((i * 137) % 420)]), rotation: -12 },
-        components: [{ type: 'Image', color: '#DDEEFFB0', raycastTarget: false }],
-      });
-  return [
-    furniture('Background', { 'Image.sprite': setting.picture }),
-    ...(wash ? [{ name: 'light', rect: true, transform: stretch(), components: [{ type: 'Image', color: wash, raycastTarget: false }] }] : []),
-    ...(sky === 'Night' ? [{
-      name: 'stars', rect: true, transform: stretch(),
-      children: NIGHT_STARS.map(([x, y, size], i) => ({
-        name: `star${i}`, rect: true, transform: onStage([size * 1.5, size * 1.5], [x, y]),
-        components: [{ type: 'Image', sprite: 'art/scene/star.png', color: '#FFF3B000', raycastTarget: false }],
-      })),
-    }] : []),
-    ...(drops.length ? [{ name: 'rain', rect: true, transform: stretch(), children: drops }] : []),
-  ];
-}
-
 // The picture of a page under its text: sky, props, foods and the hippos, back to front.
 function scenery(staged, settings, where) {
-  if (!SKIES.includes(staged.sky)) throw new Error(`${where}: no sky called ${staged.sky}`);
+  if (!SKIES.includes(staged.sky) || !hasTemplate(`sky/${staged.sky}`)) throw new Error(`${where}: no sky called ${staged.sky}`);
   const setting = settings[staged.setting];
   if (!setting) throw new Error(`${where}: no setting called ${staged.setting}`);
-  const templated = hasTemplate(`sky/${staged.sky}`);
-  const props = [...(templated ? setting.props ?? [] : []), ...(staged.props ?? [])].filter(propTemplate);
-  const placed = props.map((p, i) => [p, prop(p, i)]);
+  // The setting's props but those the page leaves out (hills that would hide a rainbow),
+  // then the page's own.
+  const kept = (setting.props ?? []).filter((p) => !(staged.leave ?? []).includes(p.prop));
+  const placed = [...kept, ...(staged.props ?? [])].map((p, i) => [p, prop(p, i, where)]);
   // The light of the sky on the ground (evening, night, rain) falls on the props; the
   // foods and the hippos over it stay bright. Rain falls in front of everything.
-  const light = templated && hasTemplate(`sky/${staged.sky}Light`) ? [furniture(`sky/${staged.sky}Light`, {}, { name: 'light' })] : [];
-  const rain = templated && staged.sky === 'Rain' && hasTemplate('sky/RainFall') ? [furniture('sky/RainFall', {}, { name: 'rainFall' })] : [];
+  const light = hasTemplate(`sky/${staged.sky}Light`) ? [furniture(`sky/${staged.sky}Light`, {}, { name: 'light' })] : [];
+  const rain = staged.sky === 'Rain' ? [furniture('sky/RainFall', {}, { name: 'rainFall' })] : [];
   return {
     name: 'scene', rect: true, transform: stretch(),
     children: [
-      ...(templated ? [furniture(`sky/${staged.sky}`, {}, { name: 'sky' })] : pictureSky(setting, staged.sky)),
+      furniture(`sky/${staged.sky}`, {}, { name: 'sky' }),
       ...placed.filter(([p]) => !p.front).map(([, o]) => o),
       ...light,
       ...(staged.foods ?? []).map((f, i) => food(f, i, where)),
@@ -237,21 +192,6 @@ function scenery(staged, settings, where) {
       ...rain,
     ],
   };
-}
-
-// The twinkling of night skies without their template runs on objects beside the pages
-// (children 5 and on of the story root), which stay active: its routines start once and
-// would end with a page's first closing.
-function twinkling(stagedPages) {
-  const nights = stagedPages.map((staged, p) => [staged, p]).filter(([staged]) => staged.sky === 'Night' && !hasTemplate('sky/Night'));
-  if (!nights.length) return [];
-  return [{
-    name: 'twinkling', rect: true, transform: stretch(),
-    children: nights.map(([, p]) => ({
-      name: `Page${p}`, rect: true, transform: stretch(),
-      components: [{ type: 'StoryAnimation', starImages: NIGHT_STARS.map((_, i) => `./Page${p}/scene/stars/star${i}`) }],
-    })),
-  }];
 }
 
 function page(s, story, p, strings, staged, settings) {
@@ -318,12 +258,11 @@ records.stories.forEach((story, s) => {
   if (stagedPages.length !== 5) throw new Error(`staging.json: story ${s + 1} has ${stagedPages.length} pages, not 5`);
   const root = {
     name: `Story${s + 1}`, rect: true, transform: stretch(),
-    children: [...story.storyPages.map((_, p) => page(s, story, p, strings, stagedPages[p], staging.settings)), ...twinkling(stagedPages)],
+    children: [...story.storyPages.map((_, p) => page(s, story, p, strings, stagedPages[p], staging.settings))],
   };
   const file = path.join(OUT, `Story${s + 1}.json`);
   fs.writeFileSync(file, JSON.stringify(root) + '\n');
   written.push(file);
 });
-if (missingProps.size) console.log(`stories.js: props staged without a template yet (left out): ${[...missingProps].sort().join(', ')}`);
 // The canonical layout, with default values left out.
 execFileSync(path.join(ROOT, 'tools', 'scene', 'format.sh'), written, { stdio: 'inherit' });
