@@ -46,9 +46,9 @@ protected:
     void Type(const std::string& keys) {
         for (const char k : keys)
             Click(std::string(kGate) +
-                  (k == '<' ? "/panel/backSpaceButton" : "/panel/keyBoardButttons" + std::string(1, k)));
+                  (k == '<' ? "/frame/panel/backSpaceButton" : "/frame/panel/keyBoardButttons" + std::string(1, k)));
     }
-    std::string Shown() { return Text(std::string(kGate) + "/panel/entry/ageText"); }
+    std::string Shown() { return Text(std::string(kGate) + "/frame/panel/entry/ageText"); }
 
     AgeGateScreen* gate = nullptr;
     int verified = 0;
@@ -105,7 +105,7 @@ TEST_F(AgeGateScreenTest, AYearIsAcceptedWhenLaterThanTheEarliestAndOlderThanThe
 }
 
 TEST_F(AgeGateScreenTest, ARefusedYearClearsTheCallbackSoTheNextAttemptNeedsTheOpenerAgain) {
-    Click("Canvas/SettingScreen/panel/parentsPageButton");
+    Click("Canvas/SettingScreen/frame/panel/parentsPageButton");
     ASSERT_EQ(Stack(), "SettingScreen AgeGateScreen");
     Type("2020");
     EXPECT_FALSE(AgeGateScreen::onVerifiedAgeGate);
@@ -119,16 +119,16 @@ TEST_F(AgeGateScreenTest, ARefusedYearClearsTheCallbackSoTheNextAttemptNeedsTheO
     EXPECT_TRUE(Screen<SettingScreen>().IsShown());
 
     // Every opening starts with an empty entry.
-    Click("Canvas/SettingScreen/panel/parentsPageButton");
+    Click("Canvas/SettingScreen/frame/panel/parentsPageButton");
     EXPECT_EQ(Shown(), "");
     Type("1975");
     EXPECT_EQ(Stack(), "SettingScreen ParentsPageScreen");
 }
 
 TEST_F(AgeGateScreenTest, AWrongYearShakesTheEntryWithASoundBeforeTheGateCloses) {
-    platform::Transform& entry = At(std::string(kGate) + "/panel/entry").transform();
+    platform::Transform& entry = At(std::string(kGate) + "/frame/panel/entry").transform();
     const platform::Vec3 rest = entry.localPosition();
-    platform::Label& digits = *At(std::string(kGate) + "/panel/entry/ageText").getComponent<platform::Label>();
+    platform::Label& digits = *At(std::string(kGate) + "/frame/panel/entry/ageText").getComponent<platform::Label>();
     const platform::Color colour = digits.color();
     Open();
     Sound().sfxSource->Stop();

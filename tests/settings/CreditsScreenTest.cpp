@@ -42,8 +42,8 @@ TEST(CreditsScreen, ParseLeavesOutBrokenCreditsAndSaysWhy) {
 
 class CreditsScreenTest : public nvtest::SettingsTest {
 protected:
-    static constexpr const char* kList = "Canvas/CreditsScreen/panel/list";
-    static constexpr const char* kContent = "Canvas/CreditsScreen/panel/list/viewport/entryParent";
+    static constexpr const char* kList = "Canvas/CreditsScreen/frame/panel/list";
+    static constexpr const char* kContent = "Canvas/CreditsScreen/frame/panel/list/viewport/entryParent";
 
     void SetUp() override {
         SettingsTest::SetUp();

@@ -33,11 +33,10 @@ void AspectRatioFitter::OnDisabled() {
 
 namespace {
 
-// Centres the rectangle on its parent's centre.
-void centre(RectTransform& rt) {
-    const Vec2 half{0.5f, 0.5f};
-    if (rt.anchorMin() != half || rt.anchorMax() != half) rt.setAnchors(half, half);
-    if (rt.pivot() != half) rt.setPivot(half);
+// Puts the rectangle's pivot on the same point of its parent.
+void placeAtPivot(RectTransform& rt) {
+    const Vec2 pivot = rt.pivot();
+    if (rt.anchorMin() != pivot || rt.anchorMax() != pivot) rt.setAnchors(pivot, pivot);
     if (rt.anchoredPosition() != Vec2{}) rt.setAnchoredPosition({});
 }
 
@@ -60,7 +59,7 @@ void AspectRatioFitter::fit() {
     const Vec2 room = prt->size();
     if (room.x <= 0 || room.y <= 0) return;
     const bool envelope = mode_ == AspectMode::EnvelopeParent;
-    centre(*rt);
+    placeAtPivot(*rt);
     if (scaleContent_) {
         const Vec2 own = rt->sizeDelta();
         if (own.x <= 0 || own.y <= 0) return;

@@ -223,6 +223,11 @@ TEST_F(LayoutTest, AspectFitterCoversOrFitsEveryScreenShape) {
     scaled.addComponent<AspectRatioFitter>().setAspectMode(AspectMode::EnvelopeParent);
     scaled.getComponent<AspectRatioFitter>()->setScaleContent(true);
     GameObject& spot = rect("Spot", scaled, {300, 0}, {10, 10});
+    // A cover held by its bottom edge: only the sky is cut.
+    GameObject& ground = rect("Ground", screen, {0, 0}, {1400, 788});
+    ground.rectTransform()->setPivot({0.5f, 0});
+    ground.addComponent<AspectRatioFitter>().setAspectMode(AspectMode::EnvelopeParent);
+    ground.getComponent<AspectRatioFitter>()->setAspectRatio(1400.0f / 788);
 
     struct Shape {
         int w, h;
@@ -247,6 +252,10 @@ TEST_F(LayoutTest, AspectFitterCoversOrFitsEveryScreenShape) {
         }
         const Vec2 size = cover.rectTransform()->size();
         EXPECT_TRUE(size.x >= parent.width - 0.01f && size.y >= parent.height - 0.01f) << "no band";
+        Vec2 corners[4];
+        ground.rectTransform()->worldCorners(corners);
+        EXPECT_NEAR(corners[0].y, screen.transform().position().y + parent.y, 0.01f) << "bottom edges apart";
+        EXPECT_NEAR(corners[2].x - corners[0].x, sh.cover.x, 0.02f);
         const float s = scaled.rectTransform()->localScale().x;
         EXPECT_NEAR(s * 1400, sh.cover.x, 0.05f);
         EXPECT_FLOAT_EQ(scaled.rectTransform()->localScale().y, s);
