@@ -241,6 +241,8 @@ void FoodMarbleInfoScreen::SetMarlbleNames(std::span<const platform::Sprite* con
         const platform::Sprite* picture = marbleSprites[i];
         MarbleInfoCard* c = Card(i);
         if (!c) return;
+        // In list order: a collection listing may have moved cards to the front.
+        c->gameObject().setSiblingIndex(static_cast<int>(i));
         c->gameObject().setActive(true);
         c->SetData(DisplayName(picture ? std::string_view(picture->name) : std::string_view{}), picture,
                    i < clips.size() ? clips[i] : nullptr, i < checks.size() && checks[i], kCheckListReveal);

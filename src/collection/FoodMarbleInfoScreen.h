@@ -9,7 +9,7 @@
 //   - Gobble (isGobbleSession, set by the gobble session's tally buttons with the game time
 //     frozen): the same listing with the collected cards checked at once, no voice-over, no
 //     next; back restores the game time and clears isGobbleSession.
-//   - Checklist (ShowCheckList, from the plate game): the cards of a marbleCheckListData
+//   - Checklist (ShowCheckList, from the plate game): the cards of a marbleCheckListData, in its order,
 //     under the title "Food Products", no next button; back hides it.
 // Beside the title, titleSymbol shows the group's badge (groupSymbols, by MarbleCategory
 // value), so the group reads without its colour; a checklist spans groups and hides it.

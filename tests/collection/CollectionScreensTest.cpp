@@ -343,6 +343,21 @@ TEST_F(CollectionScreensTest, ChecklistShowsThePlateUnderItsFixedTitle) {
     EXPECT_FALSE(Info().isGameOn);
     EXPECT_FALSE(Info().IsShown());
 
+    // After a collection listing has moved its collected cards to the front, a checklist
+    // still shows its entries in its own order (the placed marbles first).
+    std::vector<std::string> fruits;
+    for (const MarbleAsset& m : catalogue)
+        if (m.marbleInfo.type == MarbleType::Red) fruits.push_back(m.marbleInfo.name);
+    ASSERT_GE(fruits.size(), 3u);
+    collected = SaveSystem::CollectedMarbleList{fruits[2]};  // its card, the third, goes first
+    Open(MarbleCategory::Fruit);
+    Info().OnBackButton();
+    Info().ShowCheckList(list);
+    std::vector<const platform::Sprite*> pictures;
+    for (const MarbleInfoCard* card : Shown()) pictures.push_back(card->marbleImage->sprite());
+    EXPECT_EQ(pictures, list.sprites);
+    Info().OnBackButton();
+
     struct Case {
         const char* picture;
         const char* name;
