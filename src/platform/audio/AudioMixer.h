@@ -6,7 +6,9 @@
 // mix() is called by the device, on SDL's audio thread or (null device) on the main
 // thread. They meet under one short mutex: the main thread holds it for a few field writes,
 // mix() for one block. mix() never allocates or frees: voices sit in a fixed table and the
-// main thread keeps the clips' samples alive until collect() or stop() releases them.
+// main thread keeps the clips' samples alive until collect() or stop() releases them. A
+// streamed clip gets a ClipStream of its own for each voice (opened by start()), which
+// mix() reads from, decoding the file as it plays; a looping one rewinds at its end.
 //
 // Units: gains are linear factors (0 silent, 1 as recorded); frames are one sample per
 // channel at the device rate. A gain change is ramped over one mixed block, so ducking
@@ -21,6 +23,7 @@
 #include <span>
 
 #include "platform/audio/ClipDecoder.h"
+#include "platform/audio/ClipStream.h"
 
 namespace platform {
 
@@ -39,8 +42,9 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // Starts `clip` from its first frame. An invalid id when the clip has no samples or all
-    // voices are busy (a warning says so, once until a start succeeds again).
+    // Starts `clip` from its first frame. An invalid id when the clip has no samples, its
+    // stream cannot be opened (an error says why) or all voices are busy (a warning says
+    // so, once until a start succeeds again).
     VoiceId start(std::shared_ptr<const DecodedClip> clip, float gain, bool loop);
     void stop(VoiceId voice);
     void setGain(VoiceId voice, float gain);
@@ -70,6 +74,7 @@ public:
 private:
     struct Voice {
         const DecodedClip* clip = nullptr;  // null: free slot
+        ClipStream* stream = nullptr;       // set when the clip is streamed
         std::size_t frame = 0;
         float gain = 1;    // gain reached at the end of the last block
         float target = 1;  // gain asked for
@@ -81,12 +86,17 @@ private:
     Voice* find(VoiceId voice);
     const Voice* find(VoiceId voice) const;
     // Adds one block of a playing voice into `stereo` (interleaved), ramping its gain.
-    static void mixVoice(Voice& v, std::span<float> stereo);
+    void mixVoice(Voice& v, std::span<float> stereo);
+    // The voice's next samples, at most `frames` frames (interleaved): from its clip's
+    // samples, or read from its stream into scratch_. Empty when it has ended.
+    std::span<const std::int16_t> nextSamples(Voice& v, std::size_t frames);
 
     mutable std::mutex mutex_;
     std::array<Voice, kMaxVoices> voices_{};
     // Main thread only: owns the samples each busy slot plays.
     std::array<std::shared_ptr<const DecodedClip>, kMaxVoices> keep_{};
+    std::array<std::unique_ptr<ClipStream>, kMaxVoices> streams_{};
+    std::array<std::int16_t, 2048> scratch_{};  // mix(): what a stream read for one piece
     std::atomic<float> peak_{0};
     std::atomic<bool> held_{false};
     bool warnedFull_ = false;  // main thread: one warning per run of refused starts
