@@ -244,7 +244,13 @@ void GraphicsSystem::pace() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const auto period = Uint64(double(frequency) / cap_);
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (nextFrame_ == 0 || now > nextFrame_ + period) nextFrame_ = now;  // the first frame, or fell behind
+    // After the first frame (which took the start-up) the next one starts at once: frames
+    // are paced from there.
+    if (nextFrame_ == 0) {
+        nextFrame_ = now;
+        return;
+    }
+    if (now > nextFrame_ + period) nextFrame_ = now;  // fell behind
     nextFrame_ += period;
     if (nextFrame_ > now) SDL_Delay(Uint32((nextFrame_ - now) * 1000 / frequency));
 }
