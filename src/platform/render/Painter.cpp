@@ -816,63 +816,110 @@ bool Painter::maskLoaded(FunctionRef<void()> mask, FunctionRef<void()> content) 
     return missing_ == missingBefore;
 }
 
+void Painter::intoLayer(SDL_Texture* target, const DeviceRect& r, Color fill, Ink ink) {
+    setTarget(target);
+    originX_ = r.x;
+    originY_ = r.y;
+    clips_.clear();
+    applyClip();
+    clearTarget(fill);  // the whole layer: past the region it is never read
+    setInk(ink);
+}
+
+void Painter::blendLayer(SDL_Texture* source, SDL_BlendMode mode, const DeviceRect& r, bool onScreen) {
+    const SDL_Rect from{0, 0, r.w, r.h};
+    const SDL_Rect to = onScreen ? SDL_Rect{r.x, r.y, r.w, r.h} : from;
+    if (!record(stateHash(kLayerBlend).add(source).add(mode).add(to).value(), {to.x, to.y, to.w, to.h})) return;
+    SDL_SetTextureBlendMode(source, mode);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_RenderCopy(renderer_, source, &from, &to);
+}
+
 void Painter::compositeMasked(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
                               FunctionRef<void()> content) {
     const Ink previous = ink_;
-    // Layers cover the region only; their pixel (0, 0) is the region's top-left corner.
-    SDL_Texture* const maskLayer = layer(0, r.w, r.h);     // mask alpha m
-    SDL_Texture* const inverseLayer = layer(1, r.w, r.h);  // 1 - m
-    SDL_Texture* const colour = layer(2, r.w, r.h);        // content colour, premultiplied: c·a·m
-    SDL_Texture* const keep = layer(3, r.w, r.h);          // what stays of the screen: 1 - a·m
-    if (!maskLayer || !inverseLayer || !colour || !keep) return;
-    // Outside the mask, the roles of m and 1 - m swap.
-    SDL_Texture* const shown = outside ? inverseLayer : maskLayer;
-    SDL_Texture* const hidden = outside ? maskLayer : inverseLayer;
-    const SDL_Rect rect{0, 0, r.w, r.h};
-    const SDL_Rect onScreen{r.x, r.y, r.w, r.h};
     scratch_->savedClips = clips_;
     maskRegion_ = {r.x, r.y, r.w, r.h};
     insideMask_ = true;
-    // Layers are drawn without a clip rectangle (OpenGL renderers misplace the screen's
-    // clip on texture targets); only the region is copied back.
-    auto into = [&](SDL_Texture* target, Color fill, Ink ink) {
-        setTarget(target);
-        originX_ = r.x;
-        originY_ = r.y;
-        clips_.clear();
-        applyClip();
-        clearTarget(fill);  // the whole layer: past the region it is never read
-        setInk(ink);
-    };
-    auto blend = [&](SDL_Texture* source, SDL_BlendMode mode, const SDL_Rect& to) {
-        if (!record(stateHash(kLayerBlend).add(source).add(mode).add(to).value(), {to.x, to.y, to.w, to.h})) return;
-        SDL_SetTextureBlendMode(source, mode);
-        SDL_SetTextureColorMod(source, 255, 255, 255);
-        SDL_SetTextureAlphaMod(source, 255);
-        SDL_RenderCopy(renderer_, source, &rect, &to);
-    };
-    shapeOnly_ = true;
-    into(maskLayer, {0, 0, 0, 1}, Ink::White);
-    mask();
-    into(inverseLayer, {1, 1, 1, 1}, Ink::Black);
-    mask();
-    shapeOnly_ = false;
-    into(colour, {0, 0, 0, 1}, Ink::Normal);
-    content();
-    blend(shown, SDL_BLENDMODE_MOD, rect);
-    into(keep, {1, 1, 1, 1}, Ink::Black);
-    content();
-    blend(shown, SDL_BLENDMODE_MOD, rect);
-    blend(hidden, SDL_BLENDMODE_ADD, rect);
-
+    // Layers cover the region only; their pixel (0, 0) is the region's top-left corner.
+    // They are drawn without a clip rectangle (OpenGL renderers misplace the screen's clip
+    // on texture targets); only the region is copied back.
+    const ScreenBlends onto = blendModes().supported ? compositeBlended(r, outside, mask, content)
+                                                     : compositeInLayers(r, outside, mask, content);
     setTarget(screenTarget_);
     originX_ = originY_ = 0;
     insideMask_ = false;
     setInk(previous);
     clips_ = scratch_->savedClips;
     applyClip();
-    blend(keep, SDL_BLENDMODE_MOD, onScreen);
-    blend(colour, SDL_BLENDMODE_ADD, onScreen);
+    for (const auto& [layerTexture, mode] : onto)
+        if (layerTexture) blendLayer(layerTexture, mode, r, true);
+}
+
+const Painter::BlendModes& Painter::blendModes() {
+    if (!blendModesKnown_) {
+        blendModesKnown_ = true;
+        BlendModes& m = blendModes_;
+        using F = SDL_BlendFactor;
+        auto mode = [](F src, F dst) {
+            return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, src, dst, SDL_BLENDOPERATION_ADD);
+        };
+        m.keepInside = mode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA);
+        m.keepOutside = mode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+        m.premultiplied = mode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+        // The software renderer takes none of these; it draws masks in four layers.
+        SDL_Texture* probe = layer(0, 1, 1);
+        m.supported = !software_ && probe && SDL_SetTextureBlendMode(probe, m.keepInside) == 0 &&
+                      SDL_SetTextureBlendMode(probe, m.keepOutside) == 0 &&
+                      SDL_SetTextureBlendMode(probe, m.premultiplied) == 0;
+    }
+    return blendModes_;
+}
+
+Painter::ScreenBlends Painter::compositeBlended(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
+                                                FunctionRef<void()> content) {
+    // The content is drawn once, on transparent black (premultiplied colour c·a, alpha a),
+    // multiplied by the mask's alpha m (or 1 - m), and laid over the screen:
+    // screen·(1 - a·m) + c·a·m.
+    const BlendModes& modes = blendModes();
+    SDL_Texture* const maskLayer = layer(0, r.w, r.h);  // m in every channel
+    SDL_Texture* const colour = layer(2, r.w, r.h);
+    if (!maskLayer || !colour) return {};
+    shapeOnly_ = true;
+    intoLayer(maskLayer, r, {0, 0, 0, 0}, Ink::White);
+    mask();
+    shapeOnly_ = false;
+    intoLayer(colour, r, {0, 0, 0, 0}, Ink::Normal);
+    content();
+    blendLayer(maskLayer, outside ? modes.keepOutside : modes.keepInside, r, false);
+    return {{{colour, modes.premultiplied}, {nullptr, SDL_BLENDMODE_NONE}}};
+}
+
+Painter::ScreenBlends Painter::compositeInLayers(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
+                                                 FunctionRef<void()> content) {
+    SDL_Texture* const maskLayer = layer(0, r.w, r.h);     // mask alpha m
+    SDL_Texture* const inverseLayer = layer(1, r.w, r.h);  // 1 - m
+    SDL_Texture* const colour = layer(2, r.w, r.h);        // content colour, premultiplied: c·a·m
+    SDL_Texture* const keep = layer(3, r.w, r.h);          // what stays of the screen: 1 - a·m
+    if (!maskLayer || !inverseLayer || !colour || !keep) return {};
+    // Outside the mask, the roles of m and 1 - m swap.
+    SDL_Texture* const shown = outside ? inverseLayer : maskLayer;
+    SDL_Texture* const hidden = outside ? maskLayer : inverseLayer;
+    shapeOnly_ = true;
+    intoLayer(maskLayer, r, {0, 0, 0, 1}, Ink::White);
+    mask();
+    intoLayer(inverseLayer, r, {1, 1, 1, 1}, Ink::Black);
+    mask();
+    shapeOnly_ = false;
+    intoLayer(colour, r, {0, 0, 0, 1}, Ink::Normal);
+    content();
+    blendLayer(shown, SDL_BLENDMODE_MOD, r, false);
+    intoLayer(keep, r, {1, 1, 1, 1}, Ink::Black);
+    content();
+    blendLayer(shown, SDL_BLENDMODE_MOD, r, false);
+    blendLayer(hidden, SDL_BLENDMODE_ADD, r, false);
+    return {{{keep, SDL_BLENDMODE_MOD}, {colour, SDL_BLENDMODE_ADD}}};
 }
 
 }  // namespace platform

@@ -27,11 +27,15 @@
 // the part of the screen that changed; draws covered by a later opaque picture, and
 // draws off the screen, are left out. Opaque pictures drawn opaque do not blend.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
+
+#include <SDL_blendmode.h>
 
 #include "platform/core/Math.h"
 
@@ -211,6 +215,25 @@ private:
     // content through the mask into layers covering `r`, then onto the screen.
     bool maskLoaded(FunctionRef<void()> mask, FunctionRef<void()> content);
     void compositeMasked(const DeviceRect& r, bool outside, FunctionRef<void()> mask, FunctionRef<void()> content);
+    // The layers a masked region leaves to copy onto the screen, in order, with their blends.
+    using ScreenBlends = std::array<std::pair<SDL_Texture*, SDL_BlendMode>, 2>;
+    // Where the renderer takes custom blend modes: the content drawn once into a layer,
+    // multiplied by the mask's layer, laid over the screen premultiplied (two layers).
+    ScreenBlends compositeBlended(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
+                                  FunctionRef<void()> content);
+    // Elsewhere (software renderer): the mask and its inverse, the content's colour and
+    // its coverage, in four layers, combined with multiplying and adding blends.
+    ScreenBlends compositeInLayers(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
+                                   FunctionRef<void()> content);
+    // Makes a layer the target for a region `r` of the screen, filled with `fill`.
+    void intoLayer(SDL_Texture* target, const DeviceRect& r, Color fill, Ink ink);
+    // Copies a layer's region onto the current target, at its (0, 0) or (onScreen) at r.
+    void blendLayer(SDL_Texture* source, SDL_BlendMode mode, const DeviceRect& r, bool onScreen);
+    struct BlendModes {
+        SDL_BlendMode keepInside{}, keepOutside{}, premultiplied{};
+        bool supported = false;
+    };
+    const BlendModes& blendModes();
     // Fills the whole current target, alpha included (no blending: a clear).
     void clearTarget(Color c);
 
@@ -237,6 +260,8 @@ private:
     bool shapeOnly_ = false;  // drawing a mask shape: colour alpha ignored
     bool preferGeometry_ = false;
     bool software_ = false;
+    BlendModes blendModes_;
+    bool blendModesKnown_ = false;  // once a mask is first drawn
     bool fastScaling_ = false;
     int drawCalls_ = 0;
     int missing_ = 0;    // pictures skipped so far because they were still loading

@@ -20,6 +20,9 @@ const Rgba8 kBlue{0, 0, 255, 255};
 struct MaskTest : RenderTest {
     void SetUp() override {
         RenderTest::SetUp();
+        build();
+    }
+    void build() {
         scene().createObject("Main Camera").addComponent<Camera>().setBackgroundColor(Color::black());
         ui = &canvas();
         // A disc of radius 60 px centred at (160, 120), itself not shown.
@@ -36,6 +39,7 @@ struct MaskTest : RenderTest {
         EXPECT_TRUE(nvtest::near(p.pixelAtScreen(x, y), want, 12))
             << what << " at (" << x << ", " << y << "): " << nvtest::str(p.pixelAtScreen(x, y));
     }
+    void checkSpriteMasks();
     GameObject* ui = nullptr;
     Image* maskImage = nullptr;
     Mask* mask = nullptr;
@@ -93,7 +97,9 @@ TEST_F(MaskTest, RectMaskClipsMaskableDescendants) {
     expectAt(p, 160, 20, kWhite, "an unmaskable child is not clipped");
 }
 
-TEST_F(MaskTest, SpriteMasksLimitWorldSprites) {
+// Sprite masks: inside, outside, half-transparent content (laid over what is below
+// through the mask), and no mask at all.
+void MaskTest::checkSpriteMasks() {
     ui->setActive(false);
     Camera* cam = scene().findFirstActive<Camera>();
     cam->setOrthographicSize(1.2f);  // 100 px per unit
@@ -104,6 +110,7 @@ TEST_F(MaskTest, SpriteMasksLimitWorldSprites) {
     SpriteRenderer& inside = in.addComponent<SpriteRenderer>();
     inside.setSprite(sprite("test/square.png"));
     inside.setMaskInteraction(MaskInteraction::VisibleInsideMask);
+    inside.setColor({1, 1, 1, 0.5f});
     in.transform().setLocalScale({3, 0.5f, 1});  // 192 × 32 px band across the centre
     GameObject& out = scene().createObject("Outside");
     SpriteRenderer& outside = out.addComponent<SpriteRenderer>();
@@ -113,7 +120,7 @@ TEST_F(MaskTest, SpriteMasksLimitWorldSprites) {
     out.transform().setLocalScale({0.5f, 3, 1});  // 32 × 192 px band down the centre
 
     PixelImage p = shot();
-    expectAt(p, 160, 120, kWhite, "the inside band at the centre");
+    expectAt(p, 160, 120, {128, 128, 128, 255}, "the half-transparent inside band at the centre");
     expectAt(p, 240, 120, kBlack, "the inside band beyond the mask");
     expectAt(p, 160, 200, kBlue, "the outside band beyond the mask");
     expectAt(p, 160, 150, kBlack, "the outside band within the mask");
@@ -122,6 +129,16 @@ TEST_F(MaskTest, SpriteMasksLimitWorldSprites) {
     p = shot();
     expectAt(p, 110, 120, kBlack, "no mask: nothing lets the inside band through");
     expectAt(p, 160, 150, kBlue, "no mask: the outside band shows whole");
+}
+
+TEST_F(MaskTest, SpriteMasksLimitWorldSprites) { checkSpriteMasks(); }
+
+// Renderers that take custom blend modes draw sprite masks another way: it looks the same.
+TEST_F(MaskTest, SpriteMasksLimitWorldSpritesInAnOpenGlWindow) {
+    std::string why;
+    if (!startInGlWindow(320, 240, why)) GTEST_SKIP() << why;
+    build();
+    checkSpriteMasks();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The test engine with drawing installed (software surface of a chosen size), the source
 // tree's content folder, and helpers that build interface objects and read pixels.
 
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsSystem.h"
 #include "platform/render/Image.h"
+#include "platform/render/Painter.h"
 #include "platform/render/PixelImage.h"
+#include "platform/render/SceneDrawer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 
@@ -22,18 +25,34 @@ protected:
     void SetUp() override { start(320, 240); }
     // A new engine drawing on a surface of width × height. Call through ASSERT_NO_FATAL_FAILURE.
     void start(int width, int height) {
+        std::string error;
+        ASSERT_TRUE(startOn(width, height, true, error)) << error;
+    }
+    // A new engine drawing in an OpenGL window of SDL's offscreen video driver (no display
+    // needed), for what only renderers other than the software one do. False (and the
+    // engine on a surface) where no such window and renderer can be made.
+    bool startInGlWindow(int width, int height, std::string& why) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (startOn(width, height, false, why) && !graphics->drawer().painter().software()) return true;
+        if (why.empty()) why = "only the software renderer";
+        std::string error;
+        startOn(width, height, true, error);
+        return false;
+    }
+    bool startOn(int width, int height, bool headless, std::string& error) {
         platform::Log::ClearCaptured();
         platform::EngineOptions o = testOptions();
         o.contentDir = NOMVALE_CONTENT_DIR;
+        o.headless = headless;
         createEngine(o);
         platform::PlatformConfig config;
-        config.headless = true;
+        config.headless = headless;
         config.width = width;
         config.height = height;
-        std::string error;
-        ASSERT_TRUE(platform::installGraphics(*engine, config, error)) << error;
+        if (!platform::installGraphics(*engine, config, error)) return false;
         graphics = engine->system<platform::GraphicsSystem>();
         awaken();
+        return true;
     }
     const platform::Sprite* sprite(const char* path) { return engine->assets().sprite(path); }
 
