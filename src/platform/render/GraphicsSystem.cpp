@@ -1,5 +1,8 @@
 #include "platform/render/GraphicsSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -98,8 +101,18 @@ std::unique_ptr<GraphicsSystem> GraphicsSystem::create(Engine& engine, const Pla
     return g;
 }
 
-int GraphicsSystem::width() const { return window_ ? window_->drawableWidth() : surface_->surface->w; }
-int GraphicsSystem::height() const { return window_ ? window_->drawableHeight() : surface_->surface->h; }
+int GraphicsSystem::outputWidth() const { return window_ ? window_->drawableWidth() : surface_->surface->w; }
+int GraphicsSystem::outputHeight() const { return window_ ? window_->drawableHeight() : surface_->surface->h; }
+
+DeviceRect GraphicsSystem::gameArea() const {
+    const int w = outputWidth(), h = outputHeight();
+    if (h <= w) return {0, 0, w, h};
+    const int band = std::max(1, int(std::lround(double(w) * 9 / 16)));
+    return {0, (h - band) / 2, w, band};
+}
+
+int GraphicsSystem::width() const { return gameArea().w; }
+int GraphicsSystem::height() const { return gameArea().h; }
 
 void GraphicsSystem::resize(int width, int height) {
     if (window_) {
@@ -113,6 +126,7 @@ void GraphicsSystem::resize(int width, int height) {
         return;
     }
     drawer_.reset();
+    canvas_.reset();  // its texture belongs to the old surface's renderer
     surface_ = std::move(next);
     drawer_ = std::make_unique<SceneDrawer>(surface_->renderer.get(), engine_.assets().contentRoot());
 }
@@ -141,10 +155,12 @@ void GraphicsSystem::beginFrame(Engine&) {
 }
 
 SDL_Texture* GraphicsSystem::screenTarget() {
+    // A letterboxed frame is drawn apart and copied into its band.
+    if (!canvas_ && letterboxed()) canvas_ = std::make_unique<Canvas>();
     if (!canvas_) return nullptr;
     const int w = width(), h = height();
     if (!canvas_->texture || canvas_->width != w || canvas_->height != h) {
-        SDL_Renderer* r = window_->sdlRenderer();
+        SDL_Renderer* r = drawer_->painter().renderer();
         canvas_->texture.reset();
         canvas_->texture.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         if (!canvas_->texture) {
@@ -215,17 +231,32 @@ void GraphicsSystem::checkKeptPixels() {
     }
 }
 
+void GraphicsSystem::composeLetterbox() {
+    if (!canvas_ || !canvas_->texture) return;
+    SDL_Renderer* r = drawer_->painter().renderer();
+    const DeviceRect a = gameArea();
+    const SDL_Rect band{a.x, a.y, a.w, a.h};
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, canvas_->texture.get(), nullptr, &band);
+}
+
 void GraphicsSystem::present() {
     SDL_Renderer* r = window_->sdlRenderer();
     // (Not the first frame: it shows as soon as it can.)
     if (presentedOnce_ && pixelChecks_ < kPixelChecks && !canvas_) presentedHash_ = screenHash();
-    if (canvas_ && canvas_->texture) {
+    const bool boxed = letterboxed();
+    if (boxed) {
+        composeLetterbox();
+    } else if (canvas_ && canvas_->texture) {
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);
         SDL_RenderCopy(r, canvas_->texture.get(), nullptr, nullptr);
     }
     const auto& u = unpresentedRegions_;
-    if (drawer_->painter().software() && !u.empty() && !(u[0] == DeviceRect{0, 0, width(), height()})) {
+    if (!boxed && drawer_->painter().software() && !u.empty() && !(u[0] == DeviceRect{0, 0, width(), height()})) {
         // The window's surface is sent to the display only where it was drawn.
         SDL_RenderFlush(r);
         std::vector<SDL_Rect>& rects = presentRects_;
@@ -300,9 +331,15 @@ std::uint64_t GraphicsSystem::screenHash() {
 }
 
 PixelImage GraphicsSystem::readPixels() {
-    PixelImage image(width(), height());
+    // Letterboxed, the whole output: the band and the black above and below it.
+    const bool boxed = letterboxed() && canvas_ && canvas_->texture;
+    if (boxed) composeLetterbox();
+    const int w = boxed ? outputWidth() : width(), h = boxed ? outputHeight() : height();
+    PixelImage image(w, h);
     SDL_Renderer* r = drawer_->painter().renderer();
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels().data(), width() * 4) != 0) {
+    const int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels().data(), w * 4);
+    if (boxed) SDL_SetRenderTarget(r, canvas_->texture.get());
+    if (read != 0) {
         Log::Error(std::string("cannot read the drawn picture: ") + SDL_GetError());
         return {};
     }

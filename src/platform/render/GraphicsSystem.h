@@ -16,6 +16,12 @@
 // frame presented waits for the pictures it shows, and so does a frame showing pictures
 // released while unused. Captures draw the whole frame.
 //
+// The game is played in landscape: on a portrait output (a window or surface higher than
+// wide) it is drawn in a centred 16:9 band as wide as the output, with black bands above
+// and below (a letterbox). width() and height() are then the band's size: the screen the
+// game sees (Screen.h); window points are converted into it, and captures show the whole
+// output, bands included.
+//
 // Owned by the engine (Engine::addSystem); one per engine. Sizes are in pixels.
 
 #include <cstdint>
@@ -50,8 +56,15 @@ public:
     bool headless() const { return !window_; }
     // The window, or nullptr when headless.
     Window* window() const { return window_.get(); }
+    // The game's screen in pixels: the output, or its letterbox band.
     int width() const;
     int height() const;
+    // The drawable area of the window (or the headless surface), in pixels.
+    int outputWidth() const;
+    int outputHeight() const;
+    // Where the game's screen lies in the output (pixels from its top-left corner, y down).
+    DeviceRect gameArea() const;
+    bool letterboxed() const { return outputHeight() > outputWidth(); }
     // Headless: a new surface of that size; windowed: resizes the window (in points).
     void resize(int width, int height);
 
@@ -97,6 +110,8 @@ private:
     // between presents; nullptr for the renderer's own output.
     SDL_Texture* screenTarget();
     void present();
+    // Letterboxed: the output cleared black and the frame copied into its band.
+    void composeLetterbox();
     void checkKeptPixels();
     std::uint64_t screenHash();
     void pace();

@@ -45,7 +45,9 @@ Vec2 Screen::fromWindowPoint(Vec2 p) {
         sx = float(w->drawableWidth()) / float(w->pointWidth());
         sy = float(w->drawableHeight()) / float(w->pointHeight());
     }
-    return {p.x * sx, float(height()) - p.y * sy};
+    // Letterboxed, the game's screen is a band of the output.
+    const DeviceRect area = g ? g->gameArea() : DeviceRect{0, 0, width(), height()};
+    return {p.x * sx - float(area.x), float(area.y + area.h) - p.y * sy};
 }
 
 Vec2 canvasToScreen(const Canvas& canvas, Vec2 canvasPoint) {

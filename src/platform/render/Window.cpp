@@ -12,6 +12,8 @@ void Window::Deleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 void Window::Deleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 
 std::unique_ptr<Window> Window::open(const PlatformConfig& config, std::string& error) {
+    // The game is played in landscape: phones turn it either way, never upright.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display for a window: ") + SDL_GetError();
         return nullptr;

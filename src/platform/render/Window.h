@@ -1,6 +1,8 @@
 #pragma once
 // The game's SDL window: resizable, optionally fullscreen (desktop resolution), drawn
-// through a renderer that waits for the display's vertical refresh. The window owns the
+// through a renderer that waits for the display's vertical refresh; on phones it asks for
+// landscape only (either way round). A portrait desktop window shows the game letterboxed
+// (GraphicsSystem.h). The window owns the
 // SDL window and renderer; the GraphicsSystem owns the window.
 //
 // Events: the input system polls SDL events every frame in beginFrame and hands each one

@@ -1,5 +1,5 @@
-// Screen, camera and canvas conversions, the canvas scaler, and where objects show on
-// screen (the automation driver's tap points).
+// Screen, camera and canvas conversions, the canvas scaler, where objects show on screen
+// (the automation driver's tap points), and the landscape band of a portrait screen.
 
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasScaler.h"
@@ -137,6 +137,44 @@ TEST_F(RenderTest, WindowPointsFlipToScreenPixels) {
     expectNear(Screen::fromWindowPoint({10, 0}), {10, 240}, "top edge");
     expectNear(Screen::fromWindowPoint({10, 240}), {10, 0}, "bottom edge");
     EXPECT_EQ(Screen::size(), (Vec2{320, 240}));
+}
+
+TEST_F(RenderTest, APortraitScreenShowsTheLandscapeGameLetterboxed) {
+    ASSERT_NO_FATAL_FAILURE(start(720, 1280));
+    // The game sees a 16:9 screen as wide as the output, centred: 720×405 from row 437.
+    EXPECT_EQ(Screen::size(), (Vec2{720, 405}));
+    EXPECT_EQ(graphics->gameArea(), (DeviceRect{0, 437, 720, 405}));
+    expectNear(Screen::fromWindowPoint({10, 437}), {10, 405}, "top of the band");
+    expectNear(Screen::fromWindowPoint({700, 842}), {700, 0}, "bottom of the band");
+    // A canvas scaled for 1280×720 keeps its reference size in the band.
+    GameObject& ui = canvas();
+    auto& scaler = ui.addComponent<CanvasScaler>();
+    scaler.referenceResolution = {1280, 720};
+    graphics->layoutCanvases();
+    EXPECT_NEAR(ui.rectTransform()->size().x, 1280, 0.5f);
+    EXPECT_NEAR(ui.rectTransform()->size().y, 720, 0.5f);
+    // Drawn, the band holds the game (a green screen-sized image) and the rest is black.
+    GameObject& cover = rectAt(ui, "Cover", {0, 0}, {0, 0});
+    cover.rectTransform()->setAnchors({0, 0}, {1, 1});
+    cover.addComponent<Image>().setColor({0, 1, 0, 1});
+    const PixelImage shot = graphics->capture();
+    ASSERT_EQ(shot.width(), 720);
+    ASSERT_EQ(shot.height(), 1280);
+    const struct {
+        int row;
+        bool game;
+    } rows[] = {{0, false}, {430, false}, {440, true}, {640, true}, {838, true}, {846, false}, {1279, false}};
+    for (const auto& r : rows) {
+        for (const int x : {0, 360, 719}) {
+            const Rgba8 px = shot.at(x, r.row);
+            EXPECT_TRUE(nvtest::near(px, r.game ? Rgba8{0, 255, 0, 255} : Rgba8{0, 0, 0, 255}))
+                << "row " << r.row << " x " << x << ": " << nvtest::str(px);
+        }
+    }
+    // Turned to landscape the band is the whole output again.
+    graphics->resize(1280, 720);
+    EXPECT_EQ(graphics->gameArea(), (DeviceRect{0, 0, 1280, 720}));
+    EXPECT_EQ(graphics->capture().height(), 720);
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(LayoutTest, AspectFitterCoversOrFitsEveryScreenShape) {
         {1024, 768, {1364.47f, 768}, {1024, 576.37f}},     // 4:3: cut at the sides, bands inside
         {1280, 720, {1280, 720.46f}, {1279.19f, 720}},     // 16:9, a little wider than the picture
         {2340, 1080, {2340, 1317.09f}, {1918.78f, 1080}},  // 21:9: cut above and below
-        {720, 1280, {2274.11f, 1280}, {720, 405.26f}},     // portrait
+        {1440, 960, {1705.58f, 960}, {1440, 810.51f}},     // 3:2
     };
     for (const Shape& sh : shapes) {
         SCOPED_TRACE(std::to_string(sh.w) + "x" + std::to_string(sh.h));
