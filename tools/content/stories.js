@@ -6,8 +6,8 @@
 // (pictures from art/foods/), the hippos it names in poses that fit the words, and a
 // tappable spot that sparkles for a few seconds; over them the read-along text on a panel
 // and the home / previous / next buttons with a pulsing next arrow.
-// Skies and props are templates (content/templates/story/sky/, props/); a staged name
-// without its template is an error. A pose the hippo skeletons lack falls back to a near one.
+// Skies and props are templates (content/templates/story/sky/, props/), poses the hippo
+// skeletons' animations; a staged name without its template or animation is an error.
 // The page furniture is made of instances of the templates in content/templates/story/,
 // written by hand; the script gives each instance what differs from page to page.
 // The scene files are generated: edit the staging or this script, then run it (plain Node,
@@ -30,17 +30,12 @@ const HIPPO_SIZE = 1.15;
 const SKIES = ['Morning', 'Noon', 'Sunset', 'Night', 'Rain', 'Rainbow'];
 const SPARKLE_SECONDS = 3;
 
-// The poses a page may ask for, and what stands in for one the skeletons lack.
-const POSES = {
-  idle: null, Talking: 'idle', Eat: 'Talking', Laugh: 'Talking', Jump: 'idle', Wave: 'Talking',
-  LieBack: 'idle', Sleep: 'idle', Cheer: 'Laugh', Wiggle: 'idle',
-};
-const SKELETON_POSES = new Set(JSON.parse(
+// The animations of the hippo skeletons (all four have the same): the poses a page may ask for.
+const POSES = new Set(JSON.parse(
   fs.readFileSync(path.join(CONTENT, 'characters', 'hippo_pink.skeleton.json'), 'utf8')).animations.map((a) => a.name));
 function pose(name, where) {
-  if (!(name in POSES)) throw new Error(`${where}: no pose called ${name}`);
-  for (let p = name; p; p = POSES[p]) if (SKELETON_POSES.has(p)) return p;
-  throw new Error(`${where}: the hippos have no animation for ${name}`);
+  if (!POSES.has(name)) throw new Error(`${where}: the hippos have no animation called ${name}`);
+  return name;
 }
 
 const FOODS = new Set(fs.readdirSync(path.join(CONTENT, 'art', 'foods')).filter((f) => f.endsWith('.png')).map((f) => f.slice(0, -4)));
