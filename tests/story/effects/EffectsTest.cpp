@@ -1,7 +1,9 @@
 // The story effects: the count-down's prompts and numbers in game time, its early end with
 // the gobble session and its silence in French; the pulse's timing; a tap show; the
-// plate's pulse once its marbles are gone.
+// plate's pulse once its marbles are gone; twinkling stars that leave the game's random
+// draws alone.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
+#include "platform/core/Random.h"
+#include "platform/render/Image.h"
 #include "platform/render/Label.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -18,6 +22,7 @@
 #include "story/effects/PlayAnimationOnTap.h"
 #include "story/effects/PulseConditionMyPlate.h"
 #include "story/effects/PulsingEffect.h"
+#include "story/effects/StoryAnimation.h"
 #include "story/effects/StoryEffectsContext.h"
 
 namespace {
@@ -227,3 +232,24 @@ TEST_F(EffectsTest, ThePlatePulsesOnceItsMarblesAreGone) {
 }
 
 }  // namespace
+
+// Stars twinkling in a story's sky draw from the decorations' random source: the marbles
+// and voice-overs the games pick next are the same whether or not a sky twinkled.
+TEST_F(EffectsTest, TwinklingStarsLeaveTheGamesRandomDrawsAlone) {
+    platform::GameObject& sky = scene().createObject("sky");
+    auto& twinkling = sky.addComponent<StoryAnimation>();
+    std::vector<platform::Image*> stars;
+    for (int i = 0; i < 4; ++i) {
+        auto& star = scene().createObject("star" + std::to_string(i)).addComponent<platform::Image>();
+        star.setColor({1, 1, 1, 0});
+        twinkling.starImages.emplace_back(&star);
+        stars.push_back(&star);
+    }
+    const platform::Random before = engine->random();
+    RunUntil(Now(), 3);  // six twinkles
+    const bool twinkled =
+        std::any_of(stars.begin(), stars.end(), [](const platform::Image* s) { return s->color().a > 0; });
+    EXPECT_TRUE(twinkled);
+    platform::Random expected = before;
+    EXPECT_EQ(engine->random().range(0, 1 << 30), expected.range(0, 1 << 30));
+}
