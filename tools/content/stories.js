@@ -38,6 +38,13 @@ function pose(name, where) {
   return name;
 }
 
+// A staged entry may hold only the members the staging knows (a misspelt one is an error,
+// not silently left out).
+function known(entry, members, where) {
+  const unknown = Object.keys(entry).filter((k) => k !== 'comment' && !members.includes(k));
+  if (unknown.length) throw new Error(`${where}: unknown ${unknown.join(', ')} (known: ${members.join(', ')})`);
+}
+
 const FOODS = new Set(fs.readdirSync(path.join(CONTENT, 'art', 'foods')).filter((f) => f.endsWith('.png')).map((f) => f.slice(0, -4)));
 
 // ---- reading the content ------------------------------------------------------------------
@@ -96,6 +103,7 @@ const hasTemplate = (name) => fs.existsSync(path.join(TEMPLATES, `${name}.json`)
 function prop(staged, i, where) {
   const scale = staged.scale ?? 1;
   const name = staged.prop;
+  known(staged, ['prop', 'at', 'scale', 'flip', 'front', 'set'], `${where}, prop ${name}`);
   if (!hasTemplate(`props/${name}`)) throw new Error(`${where}: no prop template templates/story/props/${name}.json`);
   return furniture(`props/${name}`, {
     ...(staged.at ? { 'transform.anchorMin': [0.5, 0], 'transform.anchorMax': [0.5, 0], 'transform.anchoredPosition': staged.at } : {}),
@@ -106,6 +114,7 @@ function prop(staged, i, where) {
 }
 
 function food(staged, i, where) {
+  known(staged, ['food', 'at', 'size', 'turn'], `${where}, food ${staged.food}`);
   if (!FOODS.has(staged.food)) throw new Error(`${where}: no food picture art/foods/${staged.food}.png`);
   const size = staged.size ?? 64;
   return {
@@ -118,6 +127,7 @@ function food(staged, i, where) {
 // A hippo of the cast, standing at its place (its feet), facing left or right (the drawing
 // faces right), in its pose.
 function castMember(staged, where) {
+  known(staged, ['hippo', 'at', 'facing', 'animation', 'size'], `${where}, ${staged.hippo}`);
   const colour = HIPPOS[staged.hippo];
   if (!colour) throw new Error(`${where}: no hippo called ${staged.hippo}`);
   const size = (staged.size ?? 1) * HIPPO_SIZE;
@@ -197,7 +207,10 @@ function page(s, story, p, strings, staged, settings) {
   if (!text) throw new Error(`no English text for ${record.storyText.entry}`);
   if (!staged.cast?.length) throw new Error(`${where}: nobody on the page`);
   if (!staged.spot) throw new Error(`${where}: no tap spot`);
+  known(staged, ['sky', 'setting', 'leave', 'props', 'foods', 'cast', 'spot'], where);
+  known(staged.spot, ['name', 'at', 'anchor', 'size'], `${where}, spot`);
   const cast = staged.cast.map((c) => c.hippo);
+  if (new Set(cast).size !== cast.length) throw new Error(`${where}: a hippo twice in the cast`);
   // The first hippo who talks stops looping the speaking animation a few seconds in.
   const speaker = staged.cast.find((c) => pose(c.animation, where) === 'Talking');
 
