@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Bad input to the game binary ends in a clear message and the documented exit status, or
 # is played through: a data folder that cannot be made, a number beyond a double in a scene
-# or a record, content paths leaving the content folder, settings files that are a FIFO or
+# or a record, content paths leaving the content folder, a string table with an empty cell, settings files that are a FIFO or
 # a link to /dev/zero or hold bad values, and automation scripts that are a folder, wait
 # forever or cannot write their screenshot.
 # Usage: bad_input.sh NOMVALE CONTENT_DIR SCRATCH_DIR
@@ -46,6 +46,13 @@ expect 2 "StorySoundData.json: not valid JSON" --content "$o" --data-dir "$dir/d
 cp "$content/records/StorySoundData.json" "$o/records/"
 sed -i 's|"audio/sfx/crunch.ogg"|"../../../etc/passwd"|' "$o/records/StorySoundData.json"
 expect 2 "leaves the content folder" --content "$o" --data-dir "$dir/d" --frames 1
+
+# A string table with an empty cell: the game refuses to start, and --check names it.
+o="$(overlay bad-strings)"
+rm "$o/strings" && mkdir "$o/strings" && cp "$content"/strings/*.csv "$o/strings/"
+sed -i 's/^Music_Text,Music,Musique,/Music_Text,Music,,/' "$o/strings/UI.csv"
+expect 2 'UI.csv:2: the entry "Music_Text" has no "fr" text' --content "$o" --data-dir "$dir/d" --frames 1
+expect 2 'UI.csv:2: the entry "Music_Text" has no "fr" text' --content "$o" --check
 
 # Settings files the game starts past, and replaces with a plain file on the next change.
 printf "frames 2\nstate\n" >"$dir/state.nvs"
