@@ -24,9 +24,10 @@ class AssetStore;
 struct PendingRef {
     std::shared_ptr<RefSlot> slot;
     nlohmann::json value;
-    FileProblem at;              // where the reference is written; the message is left empty
-    std::string expected;        // type name
-    GameObject* base = nullptr;  // root that "./" paths start from
+    FileProblem at;               // where the reference is written; the message is left empty
+    std::string expected;         // type name
+    GameObject* base = nullptr;   // root that "./" paths start from
+    const void* owner = nullptr;  // the component whose field holds it (set by the scene loader)
 };
 
 struct FieldReadRules {

@@ -154,6 +154,7 @@ GameObject* SceneLoader::instance(const json& node, GameObject& parent, GameObje
         if (Component* target = overrideTarget(key, *o, file, reader)) {
             reader.setObject(target->gameObject().path());
             const std::string field = TemplateInstance::parseKey(key)->field;
+            forgetRefs(*target, field, value);
             readFields(*target, json{{field, value}}, base ? base : o, reader);
             for (auto b = built_.rbegin(); b != built_.rend(); ++b)
                 if (b->component == target) {
@@ -210,7 +211,36 @@ void SceneLoader::readFields(Component& c, const json& fields, GameObject* base,
     JsonFieldReader fieldReader(fields, std::string(c.typeName()), reader, FieldReadRules{.assets = &assets_}, &refs_);
     c.visitFields(fieldReader);
     fieldReader.reportUnknownFields({"type"});
-    for (std::size_t i = firstRef; i < refs_.size(); ++i) refs_[i].base = base;
+    for (std::size_t i = firstRef; i < refs_.size(); ++i) {
+        refs_[i].base = base;
+        refs_[i].owner = &c;
+    }
+}
+
+namespace {
+
+// Whether an override's value `v` rewrites the reference at `rest` below it (".member",
+// "[i]", chained): a list it gives replaces every element; an object replaces only the
+// members it names.
+bool rewrites(const json& v, std::string_view rest) {
+    if (rest.empty() || v.is_array()) return true;
+    if (!v.is_object() || rest.front() != '.') return false;
+    rest.remove_prefix(1);
+    const std::size_t end = rest.find_first_of(".[");
+    const auto member = v.find(std::string(rest.substr(0, end)));
+    return member != v.end() && rewrites(*member, end == std::string_view::npos ? "" : rest.substr(end));
+}
+
+}  // namespace
+
+void SceneLoader::forgetRefs(const Component& c, std::string_view field, const json& value) {
+    const std::string prefix = std::string(c.typeName()) + "." + std::string(field);
+    std::erase_if(refs_, [&](const PendingRef& r) {
+        const std::string& at = r.at.field;
+        if (r.owner != &c || !at.starts_with(prefix)) return false;
+        const std::string_view rest = std::string_view(at).substr(prefix.size());
+        return (rest.empty() || rest.front() == '.' || rest.front() == '[') && rewrites(value, rest);
+    });
 }
 
 void SceneLoader::resolveRefs() {

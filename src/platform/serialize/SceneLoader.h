@@ -88,6 +88,9 @@ private:
     void readComponents(const nlohmann::json& list, GameObject& o, GameObject* base, DataReader& reader);
     void readFields(Component& c, const nlohmann::json& fields, GameObject* base, DataReader& reader);
     void resolveRefs();
+    // Drops the pending references of a component's field that an override's `value` is
+    // about to read anew (they point into values the override replaces).
+    void forgetRefs(const Component& c, std::string_view field, const nlohmann::json& value);
     void checkBuilt();
     // Whether `path`, below `from`, passes through a name two siblings share; the message
     // if so.

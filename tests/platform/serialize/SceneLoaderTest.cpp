@@ -150,7 +150,7 @@ struct InstanceTest : SceneLoaderTest {
         folder = std::filesystem::temp_directory_path() / ("nomvale-instances-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "templates");
         std::ofstream(folder / "templates/Key.json") << R"({"name": "key", "rect": true,
-            "components": [{"type": "Screen", "playButton": "./label", "speed": 3, "tint": "#FF0000",
+            "components": [{"type": "Screen", "playButton": "./label", "buttons": ["./label"], "speed": 3, "tint": "#FF0000",
                             "entries": [{"name": "apple", "colour": "Red"}]}],
             "children": [{"name": "label", "rect": true}, {"name": "icon", "active": false}]})";
         std::ofstream(folder / "templates/Scene.json") << R"({"objects": []})";
@@ -195,7 +195,11 @@ TEST_F(InstanceTest, InstancesCopyTheTemplateWithTheirOverrides) {
     EXPECT_FLOAT_EQ(s2->tint.r, 1);
     ASSERT_EQ(s2->entries.size(), 1u);
     EXPECT_EQ(s2->entries[0].colour, Colour::Red);
-    // References in overrides start at the root of the file that holds the instance.
+    // References in overrides start at the root of the file that holds the instance; an
+    // overridden list of references replaces the template's (whose pending references into
+    // the old list are dropped).
+    ASSERT_EQ(s1->buttons.size(), 1u);
+    EXPECT_EQ(s1->buttons[0].get(), key1->findChild("label"));
     ASSERT_EQ(s2->buttons.size(), 2u);
     EXPECT_EQ(s2->buttons[0].get(), key1);
     EXPECT_EQ(s2->buttons[1].get(), key2->findChild("icon"));
