@@ -65,29 +65,38 @@ void SoundManager::isSoundEnabled(bool on) { engine().settings().SetFloat(kSound
 bool SoundManager::isVocalEnabled() const { return engine().settings().GetFloat(kVocalKey, 0) != 0; }
 void SoundManager::isVocalEnabled(bool on) { engine().settings().SetFloat(kVocalKey, on ? 1.0f : 0.0f); }
 
-void SoundManager::PlaySfx(SoundType type) {
-    if (!isSoundEnabled()) return;
-    const platform::AudioClip* clip = nullptr;
+const platform::AudioClip* SoundManager::SfxClip(SoundType type) const {
     switch (type) {
         case SoundType::Water:
-            clip = soundData.water;
-            break;
+            return soundData.water;
         case SoundType::ButtonClick:
-            clip = soundData.buttonClick;
-            break;
+            return soundData.buttonClick;
         case SoundType::Eating:
-            clip = soundData.hippoEatingSound;
-            break;
+            return soundData.hippoEatingSound;
         case SoundType::BeepStorySelection:
-            clip = soundData.BeepStorySelection;
-            break;
+            return soundData.BeepStorySelection;
         case SoundType::Refused:
-            clip = soundData.refused;
-            break;
+            return soundData.refused;
+        case SoundType::Giggle:
+            return soundData.giggle;
+        case SoundType::Chime:
+            return soundData.chime;
+        case SoundType::Celebration:
+            return soundData.celebration;
         default:
-            return;
+            return nullptr;
     }
+}
+
+void SoundManager::PlaySfx(SoundType type) {
+    if (!isSoundEnabled()) return;
+    const platform::AudioClip* clip = SfxClip(type);
+    if (!clip) return;
     if (platform::AudioSource* sfx = sfxSource.get()) sfx->PlayOneShot(clip);
+}
+
+void SoundManager::StopSfx(SoundType type) {
+    if (platform::AudioSource* sfx = sfxSource.get()) sfx->StopClip(SfxClip(type));
 }
 
 void SoundManager::PlayBGSound(SoundType type) {

@@ -69,9 +69,13 @@ public:
     bool isVocalEnabled() const;
     void isVocalEnabled(bool on);
 
-    // An effect on sfxSource (Water, ButtonClick, Eating, BeepStorySelection, Refused);
-    // needs "Sound".
+    // An effect on sfxSource (Water, ButtonClick, Eating, BeepStorySelection, Refused,
+    // Giggle, Chime, Celebration); needs "Sound".
     void PlaySfx(SoundType type);
+    // Stops that effect wherever it plays on sfxSource; the other sounds go on.
+    void StopSfx(SoundType type);
+    // The effect's clip (nullptr for music, none or a clip the content lacks).
+    const platform::AudioClip* SfxClip(SoundType type) const;
     // Looping music (BG, StoryBg) on bgSource; needs "Sound". The music already playing
     // for the same type, or storyBg already playing, is not restarted.
     void PlayBGSound(SoundType type);

@@ -72,6 +72,8 @@ void HighlightTextOnTime::OnEnabled() {
     setLabel({});
     goingNext = true;
     highlighted_ = -1;
+    finished_ = false;
+    still_ = false;
 
     const StoryPageObject* page = StoryEffectsContext::currentPage();
     if (page)
@@ -177,6 +179,7 @@ platform::Routine HighlightTextOnTime::HighlightText() {
         }
         s += n;
     }
+    finished_ = true;
 
     if (pageNO <= 3) {
         setActive(nextButton, true);
@@ -198,6 +201,7 @@ platform::Routine HighlightTextOnTime::MuteHippos() {
         character->SetAnimation(0, playing, true);
         character->setTimeScale(0);
     }
+    still_ = true;
     setPulse(true);
 }
 
@@ -231,6 +235,7 @@ bool HighlightTextOnTime::NextText() {
     const int pageNO = StoryEffectsContext::pageNO();
     setActive(prevButton, s > 0 || pageNO != 0);
     if (currentSentanceNo >= chunks - 1 && pageNO > 3) setActive(nextButton, false);
+    if (currentSentanceNo >= chunks - 1) finished_ = true;
     showChunk(currentSentanceNo);
     goingNext = true;
     ++currentSentanceNo;

@@ -74,6 +74,11 @@ public:
 
     // Index in the page text of the word shown red, or -1 (none yet, or the voice is off).
     int highlightedWord() const { return highlighted_; }
+    // Since this activation: the last word has been read (voice on) or the last chunk
+    // shown (voice off).
+    bool textFinished() const { return finished_; }
+    // Since this activation: the characters have been stopped (MuteHippos has run).
+    bool charactersStill() const { return still_; }
 
 private:
     void setLabel(const std::string& text);
@@ -86,6 +91,8 @@ private:
     std::vector<std::string> words_;  // InitString split on spaces, at activation
     std::string line_;                // the label text being built
     int highlighted_ = -1;
+    bool finished_ = false;
+    bool still_ = false;
 };
 
 }  // namespace Nomvale::UI::Story

@@ -49,11 +49,12 @@ render_tune() {
   echo "music: $name.ogg, $secs s ($samples samples)"
 }
 
-# Effects: each is made from a few synthesised layers mixed together, normalised to -6 dBFS.
+# Effects: each is made from a few synthesised layers mixed together, normalised to -6 dBFS
+# (or to $level dBFS when set: the answers to taps stay under the narration).
 effect() {
   local name=$1; shift
   sox "$@" -r $rate -c 1 "$work/$name.wav"
-  sox "$work/$name.wav" -r $rate -C 4 "$sfx/$name.ogg" gain -n -6
+  sox "$work/$name.wav" -r $rate -C 4 "$sfx/$name.ogg" gain -n "${level:--6}"
   echo "sfx: $name.ogg"
 }
 
@@ -110,6 +111,56 @@ sfx_refuse() {
   effect refuse -m "$w/refuse_1.wav" "$w/refuse_2.wav"
 }
 
+sfx_giggle() {
+  local w=$work i=0
+  local parts=()
+  # a hippo's giggle, "hee-hee-hee-hee": short voiced syllables, each sliding down a little
+  # and a little lower than the one before, a buzzy tone shaped into an "ee" by two formants
+  for s in "660-560 0.11 0" "620-520 0.10 -1" "590-500 0.10 -2" "560-440 0.16 -3"; do
+    set -- $s
+    sox -n -r $rate -c 1 "$w/giggle_src_$i.wav" synth "$2" sawtooth "$1" \
+      fade q 0.012 "$2" 0.05 gain "$3"
+    sox "$w/giggle_src_$i.wav" "$w/giggle_f1_$i.wav" bandpass 420 2q gain 4
+    sox "$w/giggle_src_$i.wav" "$w/giggle_f2_$i.wav" bandpass 2400 3q
+    sox -m "$w/giggle_f1_$i.wav" "$w/giggle_f2_$i.wav" "$w/giggle_syl_$i.wav"
+    sox -n -r $rate -c 1 "$w/giggle_gap_$i.wav" trim 0 0.05
+    parts+=("$w/giggle_syl_$i.wav" "$w/giggle_gap_$i.wav")
+    i=$((i + 1))
+  done
+  sox "${parts[@]}" "$w/giggle_voice.wav" lowpass 5000
+  level=-12 effect giggle "$w/giggle_voice.wav"
+}
+
+sfx_chime() {
+  local w=$work
+  # a bright little bell run, three notes up, each ringing on with its overtone
+  sox -n -r $rate -c 2 "$w/chime_1.wav" synth 0.9 sine 1568 sine 3136 fade q 0.003 0.9 0.85 remix - gain -4
+  sox -n -r $rate -c 2 "$w/chime_2.wav" synth 0.9 sine 2093 sine 4186 fade q 0.003 0.9 0.85 remix - pad 0.09 gain -5
+  sox -n -r $rate -c 2 "$w/chime_3.wav" synth 1.1 sine 2637 sine 5274 fade q 0.003 1.1 1.05 remix - pad 0.18 gain -6
+  level=-12 effect chime -m "$w/chime_1.wav" "$w/chime_2.wav" "$w/chime_3.wav"
+}
+
+sfx_celebration() {
+  local w=$work
+  # "ta-da-da-daaa": a rising major arpeggio on a soft brass-like tone, the last note held,
+  # with a sparkle of bells on top
+  sox -n -r $rate -c 1 "$w/cel_1.wav" synth 0.16 sawtooth 523 fade q 0.01 0.16 0.05 lowpass 2200 gain -6
+  sox -n -r $rate -c 1 "$w/cel_2.wav" synth 0.16 sawtooth 659 fade q 0.01 0.16 0.05 lowpass 2200 pad 0.17 gain -6
+  sox -n -r $rate -c 1 "$w/cel_3.wav" synth 0.16 sawtooth 784 fade q 0.01 0.16 0.05 lowpass 2400 pad 0.34 gain -6
+  sox -n -r $rate -c 2 "$w/cel_4.wav" synth 1.1 sawtooth 1047 sawtooth 1052 fade q 0.02 1.1 0.7 lowpass 2600 \
+    tremolo 6 20 remix - pad 0.51 gain -6
+  sox -n -r $rate -c 1 "$w/cel_b1.wav" synth 0.8 sine 2093 fade q 0.002 0.8 0.75 pad 0.55 gain -12
+  sox -n -r $rate -c 1 "$w/cel_b2.wav" synth 0.8 sine 2637 fade q 0.002 0.8 0.75 pad 0.68 gain -13
+  sox -n -r $rate -c 1 "$w/cel_b3.wav" synth 0.9 sine 3136 fade q 0.002 0.9 0.85 pad 0.81 gain -14
+  effect celebration -m "$w/cel_1.wav" "$w/cel_2.wav" "$w/cel_3.wav" "$w/cel_4.wav" \
+    "$w/cel_b1.wav" "$w/cel_b2.wav" "$w/cel_b3.wav"
+}
+
+# With names, only those (e.g. music.sh sfx_chime); otherwise everything.
+if [ $# -gt 0 ]; then
+  for step in "$@"; do "$step"; done
+  exit 0
+fi
 render_tune menu
 render_tune story
 sfx_splash
@@ -117,3 +168,6 @@ sfx_crunch
 sfx_click
 sfx_beep
 sfx_refuse
+sfx_giggle
+sfx_chime
+sfx_celebration

@@ -5,7 +5,9 @@
 // time of day and weather, the props of its setting and its own, the foods its text names
 // (pictures from art/foods/), the hippos it names in poses that fit the words, and a
 // tappable spot that sparkles for a few seconds; over them the read-along text on a panel
-// and the home / previous / next buttons with a pulsing next arrow.
+// and the home / previous / next buttons with a pulsing next arrow. Tapped, a hippo
+// giggles and wiggles (templates/story/Hippo.json) and the spot chimes; the closing page
+// ends with its celebration (templates/story/Celebration.json).
 // Skies and props are templates (content/templates/story/sky/, props/), poses the hippo
 // skeletons' animations; a staged name without its template or animation is an error.
 // The page furniture is made of instances of the templates in content/templates/story/,
@@ -141,16 +143,27 @@ function castMember(staged, where) {
   }, { name: staged.hippo });
 }
 
+// A tap on the spot chimes and lights it up: a turning glow and bright sparkles that twinkle.
 function sparkleSpot(p, spot) {
   const here = `./Page${p}/${spot.name}`;
-  const sparkles = [[-0.35, 0.3, 70], [0.3, 0.25, 56], [0.05, -0.35, 64], [-0.25, -0.2, 44]].map(([fx, fy, s], i) => ({
+  const glow = {
+    name: 'glow', active: false, rect: true, transform: centred([spot.size * 1.5, spot.size * 1.5], [0, 0]),
+    components: [
+      { type: 'Image', sprite: 'art/scene/burst.png', color: '#FFFFFFE0', raycastTarget: false },
+      { type: 'Rotation', RotaitonAngle: [0, 0, 0.6] },
+    ],
+  };
+  const sparkles = [[-0.35, 0.3, 84], [0.3, 0.25, 70], [0.05, -0.35, 78], [-0.25, -0.2, 56], [0.4, -0.15, 60],
+    [-0.05, 0.45, 52]].map(([fx, fy, s], i) => ({
     name: `sparkle${i}`, active: false, rect: true,
     transform: centred([s, s], [Math.round(fx * spot.size), Math.round(fy * spot.size)]),
     components: [
-      { type: 'Image', sprite: 'art/scene/sparkle.png', color: '#FFE680', raycastTarget: false },
+      { type: 'Image', sprite: 'art/scene/sparkle.png', color: '#FFF8D0', raycastTarget: false },
       { type: 'Rotation', RotaitonAngle: [0, 0, i % 2 ? 3 : -3] },
+      { type: 'PulsingEffect', scaleFactor: 1.3, speed: 5 + i },
     ],
   }));
+  const shown = [glow, ...sparkles];
   return {
     name: spot.name, rect: true,
     // On the stage, or on a point of the sky (`anchor`: a fraction of the page's width and
@@ -165,10 +178,23 @@ function sparkleSpot(p, spot) {
         type: 'Button', pressScale: 1,
         onClickCalls: [{ target: here, method: 'PlayAnimationOnTap.PlayAnimation' }],
       },
-      { type: 'PlayAnimationOnTap', timeForPlay: SPARKLE_SECONDS, btn: here, AnimationList: sparkles.map((s) => `${here}/${s.name}`) },
+      { type: 'PlayAnimationOnTap', timeForPlay: SPARKLE_SECONDS, btn: here, AnimationList: shown.map((s) => `${here}/${s.name}`),
+        sound: 'Chime' },
     ],
-    children: sparkles,
+    children: shown,
   };
+}
+
+// The ending of the closing page (content/templates/story/Celebration.json): once the text
+// is read, the cast cheers under a "The End" banner and stars, and the home and replay
+// buttons pulse.
+function celebration(p, cast) {
+  const here = `./Page${p}`;
+  return furniture('Celebration', {
+    'StoryCelebration.textSyncer': here,
+    'StoryCelebration.cheeringHippos': cast.map((h) => `${here}/scene/${h}`),
+    'StoryCelebration.pulsing': [`${here}/homeButton`, `${here}/celebration/replayButton`],
+  });
 }
 
 // The picture of a page under its text: sky, props, foods and the hippos, back to front.
@@ -211,6 +237,7 @@ function page(s, story, p, strings, staged, settings) {
   known(staged.spot, ['name', 'at', 'anchor', 'size'], `${where}, spot`);
   const cast = staged.cast.map((c) => c.hippo);
   if (new Set(cast).size !== cast.length) throw new Error(`${where}: a hippo twice in the cast`);
+  const closing = p === 4;
   // The first hippo who talks stops looping the speaking animation a few seconds in.
   const speaker = staged.cast.find((c) => pose(c.animation, where) === 'Talking');
 
@@ -243,6 +270,7 @@ function page(s, story, p, strings, staged, settings) {
       sparkleSpot(p, staged.spot),
       furniture('TextPanel', { 'storyText/Label.text': text }),
       furniture('HomeButton'),
+      ...(closing ? [celebration(p, cast)] : []),
       furniture('NextButton'),
       // Page 0 has no page before it: its previous button only steps back through the text
       // when it is shown chunk by chunk, and starts hidden.

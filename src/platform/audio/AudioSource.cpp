@@ -90,6 +90,16 @@ void AudioSource::Stop() {
     oneShots_.clear();
 }
 
+void AudioSource::StopClip(const AudioClip* clip) {
+    if (!clip) return;
+    if (clip == clip_) stopMain();
+    std::erase_if(oneShots_, [&](const OneShot& s) {
+        if (s.clip != clip) return false;
+        if (system_) system_->mixer().stop(s.voice);
+        return true;
+    });
+}
+
 void AudioSource::stopMain() {
     if (system_ && main_.valid()) system_->mixer().stop(main_);
     main_ = {};

@@ -45,6 +45,8 @@ public:
     void PlayOneShot(const AudioClip* clip, float volumeScale = 1.0f);
     // Stops the assigned clip and every one-shot.
     void Stop();
+    // Stops the one-shots of `clip` only (and the assigned clip when it is `clip`).
+    void StopClip(const AudioClip* clip);
     bool isPlaying() const;
 
     // Loop flag of the assigned clip; changing it applies to the clip already playing.

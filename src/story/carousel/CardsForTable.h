@@ -4,7 +4,8 @@
 // a story (SetStoryName): pressing it plays the selection beep and, with the read-to-me
 // voice on, English selected and a title clip, the spoken title, blocks the screen
 // (StorySelectionScreen::onStorySelected) and has story n - 1 opened once the clip has
-// ended; otherwise story n - 1 opens at once. The titles follow language changes.
+// ended; otherwise story n - 1 opens at once. The card answers the press at once: it
+// bounces until the title has been spoken. The titles follow language changes.
 //
 // Lifecycle: from its first frame the card is blocked (the carousel's zoom unblocks the
 // centred card), its button has two handlers in this order, the press and the beep, and
@@ -53,6 +54,10 @@ public:
     void OnButtonClick();
 
 private:
+    // Hops the card's button up and down for about `seconds` (one hop at least), ending at
+    // its rest scale.
+    void Bounce(float seconds);
+
     bool subscribed_ = false;
 };
 

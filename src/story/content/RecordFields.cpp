@@ -175,6 +175,9 @@ void StorySoundData::visitFields(FieldVisitor& v) {
     v("musicBg", musicBg);
     v("BeepStorySelection", BeepStorySelection);
     v.optional("refused", refused);
+    v.optional("giggle", giggle);
+    v.optional("chime", chime);
+    v.optional("celebration", celebration);
 }
 
 void StorySound::visitFields(FieldVisitor& v) { v.optional("storyPageClip", storyPageClip); }

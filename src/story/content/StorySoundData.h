@@ -2,7 +2,8 @@
 // The fixed music and effect clips of the sound manager (records/StorySoundData.json),
 // chosen by SoundType: Eating -> hippoEatingSound, Water -> water, ButtonClick ->
 // buttonClick, StoryBg -> storyBg (music), BG -> musicBg (music), BeepStorySelection ->
-// BeepStorySelection, Refused -> refused (optional). sounds, goobleSessionClip and the two
+// BeepStorySelection, Refused -> refused, Giggle -> giggle, Chime -> chime, Celebration ->
+// celebration (these four optional). sounds, goobleSessionClip and the two
 // myPlateLeraningClip fields are carried but not read during play, and may be empty.
 // Loaded once, read-only.
 
@@ -29,6 +30,9 @@ struct StorySoundData {
     const platform::AudioClip* musicBg = nullptr;
     const platform::AudioClip* BeepStorySelection = nullptr;
     const platform::AudioClip* refused = nullptr;
+    const platform::AudioClip* giggle = nullptr;
+    const platform::AudioClip* chime = nullptr;
+    const platform::AudioClip* celebration = nullptr;
 
     // The record's fields, as content files hold them (RecordFields.cpp).
     void visitFields(platform::FieldVisitor& v);

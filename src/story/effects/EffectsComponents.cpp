@@ -4,11 +4,13 @@
 #include "platform/scene/PersistentCall.h"
 #include "story/HighlightTextOnTime.h"
 #include "story/effects/CountDownTimer.h"
+#include "story/effects/HippoTapReaction.h"
 #include "story/effects/PlayAnimationOnTap.h"
 #include "story/effects/PulseConditionMyPlate.h"
 #include "story/effects/PulsingEffect.h"
 #include "story/effects/Rotation.h"
 #include "story/effects/StoryAnimation.h"
+#include "story/effects/StoryCelebration.h"
 
 namespace Nomvale {
 
@@ -24,6 +26,10 @@ void RegisterEffectsComponents() {
     registry.add<CountDownTimer>();
     registry.add<PulseConditionMyPlate>();
     registry.add<Rotation>();
+    registry.add<HippoTapReaction>();
+    platform::CallableMethods::add<HippoTapReaction>("HippoTapReaction.React", &HippoTapReaction::React);
+    registry.add<StoryCelebration>();
+    platform::CallableMethods::add<StoryCelebration>("StoryCelebration.Replay", &StoryCelebration::Replay);
 }
 
 }  // namespace Nomvale

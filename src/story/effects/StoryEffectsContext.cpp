@@ -15,6 +15,9 @@ std::function<bool()> StoryEffectsContext::gobbleSessionEnded;
 std::function<bool()> StoryEffectsContext::vocalEnabled;
 std::function<void(const platform::AudioClip*)> StoryEffectsContext::playVoice;
 std::function<Localization::Language()> StoryEffectsContext::language;
+std::function<void(SoundType)> StoryEffectsContext::playSfx;
+std::function<void(SoundType)> StoryEffectsContext::stopSfx;
+std::function<void()> StoryEffectsContext::replayStory;
 
 namespace {
 const bool defaultsSet = (StoryEffectsContext::Reset(), true);
@@ -53,6 +56,16 @@ void StoryEffectsContext::Reset() {
     };
     playVoice = [](const platform::AudioClip* clip) {
         if (SoundManager* sound = SoundManager::inst.get()) sound->PlayClip(clip, 0);
+    };
+    playSfx = [](SoundType type) {
+        if (SoundManager* sound = SoundManager::inst.get()) sound->PlaySfx(type);
+    };
+    stopSfx = [](SoundType type) {
+        if (SoundManager* sound = SoundManager::inst.get()) sound->StopSfx(type);
+    };
+    replayStory = [] {
+        if (SoundManager* sound = SoundManager::inst.get()) sound->StopStorySound();
+        if (StoryManager* manager = StoryManager::instance.get()) manager->OpenStory(manager->storyNO);
     };
     language = [] {
         const Localization::LocalizationService* service = Localization::LocalizationService::Get();

@@ -78,6 +78,15 @@ TEST_F(AudioTest, StopEndsTheAssignedClipAndEveryOneShot) {
     // The assigned clip stays assigned and plays again from its start.
     s.Play();
     EXPECT_EQ(s.playingClips(), (std::vector<const AudioClip*>{&clip(kLeftOgg)}));
+
+    // Stopping one clip leaves the others playing.
+    s.PlayOneShot(&clip(kMonoWav));
+    s.PlayOneShot(&clip(kMonoWav));
+    s.StopClip(&clip(kMonoWav));
+    EXPECT_EQ(s.playingClips(), (std::vector<const AudioClip*>{&clip(kLeftOgg)}));
+    s.PlayOneShot(&clip(kMonoWav));
+    s.StopClip(&clip(kLeftOgg));
+    EXPECT_EQ(s.playingClips(), (std::vector<const AudioClip*>{&clip(kMonoWav)}));
 }
 
 TEST_F(AudioTest, ClipEndsAfterItsLengthOfRealTimeEvenWhenGameTimeIsFrozen) {

@@ -95,7 +95,10 @@ public:
                      {"storyBg", kClip},
                      {"musicBg", kClip},
                      {"BeepStorySelection", kClip},
-                     {"refused", kClip}};
+                     {"refused", kClip},
+                     {"giggle", kClip},
+                     {"chime", kClip},
+                     {"celebration", kClip}};
 
         Json schedulePages = Json::array();
         for (int g = 0; g < Nomvale::kGamePageCount; ++g) schedulePages.push_back({{"marbles", marbleInfos()}});
