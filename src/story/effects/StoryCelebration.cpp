@@ -18,7 +18,7 @@ namespace Nomvale::UI::Story {
 namespace {
 constexpr float kBannerPopSeconds = 0.6f;
 constexpr float kStarGrowSeconds = 0.3f;
-constexpr float kStarFlySeconds = 1.4f;
+constexpr float kStarFlySeconds = 2.0f;
 }  // namespace
 
 void StoryCelebration::visitFields(platform::FieldVisitor& v) {

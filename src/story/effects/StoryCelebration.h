@@ -42,8 +42,8 @@ public:
     float delay = 0.5f;
     platform::Ref<platform::GameObject> banner;
     std::vector<platform::Ref<platform::GameObject>> stars;
-    float starDistance = 360;
-    float burstSeconds = 3.5f;
+    float starDistance = 420;
+    float burstSeconds = 2.5f;
     platform::Ref<platform::Button> replayButton;
     std::vector<platform::Ref<platform::GameObject>> pulsing;
     float pulseScale = 1.15f;
