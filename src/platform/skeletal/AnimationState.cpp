@@ -103,6 +103,14 @@ bool AnimationState::loop(int track) const {
     return t.active && t.current.loop;
 }
 
+void AnimationState::setAdditive(int track, bool additive) {
+    if (valid(track)) tracks_[static_cast<std::size_t>(track)].additive = additive;
+}
+
+bool AnimationState::additive(int track) const {
+    return valid(track) && tracks_[static_cast<std::size_t>(track)].additive;
+}
+
 void AnimationState::setLoop(int track, bool loop) {
     if (!valid(track)) return;
     Entry& e = tracks_[static_cast<std::size_t>(track)].current;
@@ -147,7 +155,7 @@ void AnimationState::update(float seconds) {
         }
         const Entry& now = t.current;
         if (!now.animation && t.queue.empty() && (now.mixDuration <= 0 || now.mixTime >= now.mixDuration)) {
-            t = Track{};  // fully back to what lies below
+            t = Track{.additive = t.additive};  // fully back to what lies below
         }
     }
 }
@@ -163,7 +171,9 @@ void AnimationState::apply(Skeleton& skeleton) {
         if (e.animation) {
             const float at = animationTime(*e.animation, e.time, e.loop);
             for (const Timeline& line : e.animation->timelines) {
-                const float base = skeleton.setupValue(line.bone, line.property);
+                // Offsets and factors apply to the setup pose, or to what lies below.
+                const float base = t.additive ? skeleton.value(line.bone, line.property)
+                                              : skeleton.setupValue(line.bone, line.property);
                 const float raw = line.sample(at);
                 float v = isScale(line.property) ? base * raw : base + raw;
                 if (a < 1) {

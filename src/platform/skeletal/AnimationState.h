@@ -8,7 +8,9 @@
 // nothing. Changing a track's entry with a mix time blends, over that many seconds, from
 // the pose the track showed to the new one; for the empty animation that means easing
 // back to the setup pose (or to what the lower tracks play). Entries queued with
-// addAnimation follow when the current one completes.
+// addAnimation follow when the current one completes. An additive track adds its offsets
+// (and multiplies its scale factors) onto what the tracks below it pose instead of
+// replacing it: a hop or a wiggle over whatever pose the character holds.
 //
 // update() advances time (seconds, already scaled); apply() writes the pose. Completions
 // are collected by update() and handed out by takeCompleted(), so callers raise their
@@ -45,6 +47,10 @@ public:
     // Name of the animation the track plays; empty for the empty animation or no entry.
     std::string_view animationName(int track) const;
     bool loop(int track) const;
+    // Whether the track adds to the tracks below it rather than overriding them (off by
+    // default; kept when the track's animation changes).
+    void setAdditive(int track, bool additive);
+    bool additive(int track) const;
     // Turning looping off lets the current cycle finish, then holds the last frame.
     void setLoop(int track, bool loop);
     // Seconds the track's current entry has played (not wrapped by looping).
@@ -85,6 +91,7 @@ private:
     };
     struct Track {
         bool active = false;
+        bool additive = false;
         Entry current;
         std::vector<PropertyValue> mixFrom;  // the pose the track showed when it changed
         std::vector<PropertyValue> shown;    // what apply() last wrote for this track

@@ -111,6 +111,11 @@ void SkeletonPlayer::setLoop(bool loop, int track) {
     if (state_) state_->setLoop(track, loop);
 }
 
+void SkeletonPlayer::setTrackAdditive(int track, bool additive) {
+    load();
+    if (state_) state_->setAdditive(track, additive);
+}
+
 void SkeletonPlayer::setAnimationName(std::string_view name) {
     load();
     if (state_ && state_->animationName(0) == name) return;

@@ -58,6 +58,9 @@ public:
     // Changes the loop flag of the track's current entry (and, for track 0, the flag that
     // setAnimationName uses). Turning it off lets the current cycle finish.
     void setLoop(bool loop, int track = 0);
+    // An additive track adds its animation's offsets to the pose of the tracks below
+    // instead of replacing them (AnimationState.h).
+    void setTrackAdditive(int track, bool additive);
     // Track 0 by name: setting the name it already plays does nothing; another name
     // starts it with the loop flag.
     void setAnimationName(std::string_view name);

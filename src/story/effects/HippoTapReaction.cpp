@@ -38,6 +38,8 @@ void HippoTapReaction::React() {
     }
     if (!reacting_) thawed_ = hippo->timeScale() == 0;
     if (thawed_) hippo->setTimeScale(1);
+    // Added onto the page's pose: a hop and a wiggle whether it stands, sleeps or lies on its back.
+    hippo->setTrackAdditive(track, true);
     hippo->SetAnimation(track, name, false);
     reacting_ = true;
     // One giggle at a time: a new tap starts it again rather than piling them up.

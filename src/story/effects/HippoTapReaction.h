@@ -1,8 +1,8 @@
 #pragma once
 // A character's answer to a tap (the hippos of the story pages): one of its reaction
-// animations plays once on a track of its own, above what the page has it play, with a
-// sound (a giggle); then that track is cleared and the page's animation shows again. The
-// narration and the read-along text are not touched. A character the read-along text has
+// animations plays once on a track of its own, added onto whatever pose the page has it
+// in (standing, sleeping, lying on its back), with a sound (a giggle); then that track is cleared and the page's
+// animation shows again. The narration and the read-along text are not touched. A character the read-along text has
 // frozen (time scale 0) is thawed for the reaction and frozen again afterwards on the
 // first pose of what its track 0 plays, as the text leaves it. A tap during a reaction
 // starts the next reaction in the list; a reaction cut short by deactivation (the page is
@@ -30,7 +30,7 @@ class HippoTapReaction : public platform::Behaviour, public platform::PointerHan
 public:
     void visitFields(platform::FieldVisitor& v) override;
 
-    std::vector<std::string> animations{"Wiggle", "Jump"};
+    std::vector<std::string> animations{"Wiggle", "Jump", "Laugh"};
     int track = 2;
     SoundType sound = SoundType::Giggle;
     float mixSeconds = 0.2f;

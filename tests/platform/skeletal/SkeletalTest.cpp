@@ -211,6 +211,23 @@ TEST(AnimationState, HigherTracksOverrideWhatTheyKeyAndClearingOneBlendsBackToTh
     EXPECT_NEAR(rig.angle(), 5 + 54, 0.5f);
 }
 
+TEST(AnimationState, AnAdditiveTrackAddsItsOffsetsAndFactorsToThePoseBelow) {
+    Rig rig;
+    rig.state.setAnimation(0, "wave", false, 0);
+    rig.state.setAnimation(1, "grow", false, 0);
+    rig.state.setAdditive(2, true);
+    rig.state.setAnimation(2, "wave", false, 0);
+    rig.run(0.5f);
+    EXPECT_NEAR(rig.angle(), 5 + 45 + 45, 1e-3f);  // the setup angle, track 0's offset, then track 2's on top
+    rig.state.setAnimation(2, "grow", false, 0);
+    rig.run(1.0f);
+    EXPECT_NEAR(rig.angle(), 5 + 90, 1e-3f);  // track 2 no longer keys the angle
+    // Track 1 at 1.5 s of its InQuad growth (1 + 2 × 0.75²) times track 2 at 1 s (1 + 2 × 0.5²).
+    EXPECT_NEAR(rig.scaleX(), (1 + 2 * 0.5625f) * 1.5f, 1e-3f);
+    EXPECT_TRUE(rig.state.additive(2));
+    EXPECT_FALSE(rig.state.additive(1));
+}
+
 TEST(AnimationState, LoopFlagDecidesBetweenWrappingAndHoldingAndWhenItCompletes) {
     Rig rig;
     rig.state.setAnimation(0, "wave", true, 0);
