@@ -57,8 +57,9 @@ void HippoTapReaction::End(bool blend) {
     reacting_ = false;
     platform::SkeletonPlayer* hippo = character();
     if (!hippo) return;
-    // Frozen meanwhile (the text ended during the reaction): a blend would never advance.
-    hippo->SetEmptyAnimation(track, blend && hippo->timeScale() > 0 ? mixSeconds : 0);
+    // A character frozen again (or meanwhile, the text ending during the reaction) would
+    // never advance a blend.
+    hippo->SetEmptyAnimation(track, blend && !thawed_ && hippo->timeScale() > 0 ? mixSeconds : 0);
     if (thawed_) {
         const std::string own(hippo->animationName(0));
         if (!own.empty()) hippo->SetAnimation(0, own, hippo->loop(0));
