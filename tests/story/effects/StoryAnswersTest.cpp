@@ -95,7 +95,9 @@ protected:
         for (const auto& h : Text(s, p).speakingHippos) hippos.push_back(h.get());
         return hippos;
     }
-    StoryCelebration& Celebration(int s) const { return *At(PagePath(s, 4) + "/celebration").getComponent<StoryCelebration>(); }
+    StoryCelebration& Celebration(int s) const {
+        return *At(PagePath(s, 4) + "/celebration").getComponent<StoryCelebration>();
+    }
 
     // Story s opened from its card's story manager call, then page p as the games hand over.
     void Open(int s, int p) {
@@ -247,9 +249,8 @@ TEST_F(StoryAnswersTest, ReplayOpensTheStoryAtItsFirstPageAndTheClosingPageStart
     EXPECT_FALSE(Page(0, 4).activeSelf());
     EXPECT_EQ(Manager().storyNO, 0);
     EXPECT_EQ(Manager().pageNO, 0);
-    EXPECT_TRUE(Plays("vocalSource", Nomvale::LoadedContent::Of(*engine)->soundObject.storyWiseData[0]
-                                         .GameSounds[0]
-                                         .storyVocal));
+    EXPECT_TRUE(Plays("vocalSource",
+                      Nomvale::LoadedContent::Of(*engine)->soundObject.storyWiseData[0].GameSounds[0].storyVocal));
     EXPECT_FALSE(Plays("sfxSource", Sounds().celebration));
     EXPECT_EQ(At(PagePath(0, 4) + "/homeButton").transform().localScale().x, 1);
     std::vector<std::string> after;
