@@ -27,6 +27,10 @@ const char* CommandLine::usage() {
            "  --frames N          run N frames, then quit (benchmarks; headless default: 1)\n"
            "  --check             load every scene, string table and picture of the content as the\n"
            "                      game does, list what is wrong, then quit (exit 0 when nothing is)\n"
+           "  --monkey N          send N random events (taps, drags, back, pauses, waits, settings)\n"
+           "                      and check the game's invariants after each; exit 1 at the first\n"
+           "                      failure (with --seed S the same events again)\n"
+           "  --monkey-script FILE  also write the monkey's events to FILE as an automation script\n"
            "  --help              this text\n";
 }
 
@@ -74,6 +78,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
                 error = "--frames needs a whole number, not \"" + v + "\"";
                 return false;
             }
+        } else if (a == "--monkey") {
+            if (!value(v)) return false;
+            if (!toNumber(v, monkey) || monkey < 0) {
+                error = "--monkey needs a whole number of events, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--monkey-script") {
+            if (!value(monkeyScript)) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             const auto x = v.find('x');
@@ -86,6 +98,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (monkey >= 0 && !script.empty()) {
+        error = "--monkey and --script cannot be used together";
+        return false;
+    }
+    if (!monkeyScript.empty() && monkey < 0) {
+        error = "--monkey-script needs --monkey";
+        return false;
     }
     return true;
 }

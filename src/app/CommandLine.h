@@ -1,7 +1,7 @@
 #pragma once
 // The game binary's command line: `nomvale [--headless] [--script FILE|-] [--seed N]
 // [--data-dir DIR] [--fresh] [--size WxH] [--fullscreen] [--scene NAME|FILE|list] [--frames N]
-// [--check]`.
+// [--check] [--monkey N [--monkey-script FILE]]`.
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +23,8 @@ struct CommandLine {
     std::string contentDir;
     int frames = -1;     // headless without a script: frames to run (-1: until quit)
     bool check = false;  // check the content (GameContentCheck), then quit
+    long monkey = -1;    // random events to send (-1: no monkey run)
+    std::string monkeyScript;
     bool help = false;
 
     // Parses argv; on a bad argument returns false with `error` set.

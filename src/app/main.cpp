@@ -7,17 +7,20 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 
 #include <SDL.h>
 
 #include "app/CommandLine.h"
 #include "app/GameContentCheck.h"
+#include "app/GameMonkey.h"
 #include "app/GameSetup.h"
 #include "app/SceneCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/automation/AutomationDriver.h"
+#include "platform/automation/Monkey.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -61,6 +64,17 @@ int checkContent(const std::filesystem::path& contentRoot) {
     return problems.empty() ? 0 : 2;
 }
 
+// Sends `events` random events with the game's invariants checked after each; 0 when all
+// held, 1 at the first failure (reported on stderr).
+int runMonkey(platform::Engine& engine, const Nomvale::CommandLine& cl) {
+    platform::AutomationDriver driver(engine, std::cout, std::cerr);
+    Nomvale::AddGameAutomation(driver, engine);
+    Nomvale::GameMonkey game(engine);
+    platform::Monkey monkey(engine, driver, game, {*engine.options().seed, cl.monkey, cl.monkeyScript}, std::cout,
+                            std::cerr);
+    return monkey.run() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +84,8 @@ int main(int argc, char** argv) {
         std::cerr << "nomvale: " << error << "\n" << Nomvale::CommandLine::usage();
         return 2;
     }
+    // The game's info and warning lines would drown a monkey's report; errors still show.
+    if (cl.monkey >= 0) platform::Log::SetEcho(true, platform::LogLevel::Error);
     if (cl.help) {
         std::cout << Nomvale::CommandLine::usage();
         return 0;
@@ -94,6 +110,11 @@ int main(int argc, char** argv) {
     options.dataDir = cl.dataDir;
     options.contentDir = cl.contentDir;
     options.seed = cl.seed;
+    // A monkey run is repeatable: without --seed it picks one and says which.
+    if (cl.monkey >= 0 && !options.seed) {
+        options.seed = std::random_device{}();
+        std::cout << "monkey: seed " << *options.seed << "\n";
+    }
     // A named data folder must be usable; the device's own one that cannot be made leaves
     // the game playing with its settings in memory (the engine logs it).
     if (std::string why; !cl.dataDir.empty() && !platform::Engine::makeDataFolder(cl.dataDir, why)) {
@@ -133,6 +154,7 @@ int main(int argc, char** argv) {
     Nomvale::StartGame(engine);
 
     if (!cl.script.empty()) return runScript(engine, cl.script);
+    if (cl.monkey >= 0) return runMonkey(engine, cl);
 
     if (cl.headless && cl.frames < 0)
         platform::Log::Warning("Headless run without --script or --frames: running 1 frame");

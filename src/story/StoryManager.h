@@ -93,6 +93,9 @@ public:
     // Whether a page or mini-game of a story is open, or the balanced-meal game is about to
     // open.
     bool IsInStory() const;
+    // Whether the balanced-meal game is about to open (the plate game closed, its 100 ms
+    // hand-over running): the one moment of a story with no page or game active.
+    bool IsBalancedMealPending() const { return balancedMealPending_; }
     // Leaves the story for the story selection screen, from wherever it is: drops a waiting
     // opening or balanced-meal hand-over, stops the narration and the spoken clips, closes
     // the page and the mini-games, and writes the collection when the plate game or the

@@ -9,6 +9,7 @@ struct LogState {
     std::vector<LogLine> lines;
     bool echo = true;
     LogLevel minimumEcho = LogLevel::Info;
+    std::uint64_t written = 0;
 };
 
 LogState& state() {
@@ -34,6 +35,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = state();
     if (s.lines.size() >= kCaptureLimit) s.lines.erase(s.lines.begin(), s.lines.begin() + kCaptureLimit / 2);
     s.lines.push_back({level, std::string(text)});
+    ++s.written;
     if (s.echo && level >= s.minimumEcho) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
     }
@@ -43,6 +45,8 @@ void Log::SetEcho(bool echo, LogLevel minimum) {
     state().echo = echo;
     state().minimumEcho = minimum;
 }
+
+std::uint64_t Log::Written() { return state().written; }
 
 std::span<const LogLine> Log::Captured() { return state().lines; }
 

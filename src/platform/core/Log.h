@@ -4,6 +4,7 @@
 // behaviour, so they go through here unchanged.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     static bool Contains(std::string_view text);
     static bool Contains(std::string_view text, LogLevel level);
     static std::size_t Count(std::string_view text);
+    // Lines written since the start of the process (captured or since dropped): a reader
+    // that remembers it finds the lines written after, while they are still captured.
+    static std::uint64_t Written();
 
     static constexpr std::size_t kCaptureLimit = 4096;
 };
