@@ -92,19 +92,21 @@ double GameMonkey::tapWeight(const platform::GameObject& object) const {
         return session->IsOver() ? 6 : 0.3;
     const Games::MyPlateLearning* plate = Games::MyPlateLearning::inst.get();
     if (plate && &object == (plate->nextButton ? &plate->nextButton->gameObject() : nullptr))
-        return plate->marbles.empty() ? 6 : 0.5;
+        return plate->marbles.empty() ? 6 : 2;
     if (std::find(kForward.begin(), kForward.end(), name) != kForward.end()) return 6;
     if (object.getComponent<Games::MarbleMovement>()) return 4;
     // The hippos: only their bites bring marbles to the plate game.
     if (name == "body" && object.parent() && object.parent()->name().starts_with("Hippo")) return 5;
-    if (name == "homeButton" || name == "HomeButton") return 0.4;
+    if (name == "homeButton" || name == "HomeButton") return 0.1;
+    // A tally button pauses the pond for the info screen; its back button brings it back.
+    if (object.parent() && object.parent()->name().starts_with("tally")) return 0.3;
+    if (name == "BackButton" || name == "backButton") return 3;
     return 1;
 }
 
 // A plate marble goes, more often than not, to the section of its colour; sometimes to
 // another section; else anywhere.
-const platform::GameObject* GameMonkey::dragTarget(const platform::GameObject& object,
-                                                   platform::Random& random) const {
+const platform::GameObject* GameMonkey::dragTarget(const platform::GameObject& object, platform::Random& random) const {
     const auto* marble = object.getComponent<Games::MarbleMovement>();
     const Games::MyPlateLearning* game = Games::MyPlateLearning::inst.get();
     if (!marble || !game || game->Plates.empty()) return nullptr;
@@ -123,7 +125,7 @@ const platform::GameObject* GameMonkey::dragTarget(const platform::GameObject& o
 // Fewer back presses inside a story, so that runs get through whole stories.
 double GameMonkey::backKeyWeight() const {
     const auto* story = Utils::ManagerFactory::Get<StoryManager::StoryManager>();
-    return story && story->IsInStory() ? 0.3 : 1;
+    return story && story->IsInStory() ? 0.1 : 1;
 }
 
 bool GameMonkey::errorAllowed(std::string_view line) const {
@@ -227,8 +229,8 @@ std::optional<std::string> GameMonkey::checkPlate() const {
 std::optional<std::string> GameMonkey::checkTimeScale() const {
     const float scale = engine_.time().timeScale();
     if (scale == 1) return std::nullopt;
-    const FoodMarbleInfoScreen* info = UI::PanelManager::instance ? UI::PanelManager::GetPanel<FoodMarbleInfoScreen>()
-                                                                  : nullptr;
+    const FoodMarbleInfoScreen* info =
+        UI::PanelManager::instance ? UI::PanelManager::GetPanel<FoodMarbleInfoScreen>() : nullptr;
     const Games::GobbleSession* session = Games::GobbleSession::inst.get();
     const bool overGobble = info && info->IsShown() && FoodMarbleInfoScreen::isGobbleSession && session &&
                             session->gameObject().activeInHierarchy();
@@ -259,9 +261,8 @@ void GameMonkey::observe() {
             gobbleOver_ = true;
             ++counts_["gobble to the end"];
         }
-        const FoodMarbleInfoScreen* info = UI::PanelManager::instance
-                                               ? UI::PanelManager::GetPanel<FoodMarbleInfoScreen>()
-                                               : nullptr;
+        const FoodMarbleInfoScreen* info =
+            UI::PanelManager::instance ? UI::PanelManager::GetPanel<FoodMarbleInfoScreen>() : nullptr;
         const bool infoOver = active && info && info->IsShown() && FoodMarbleInfoScreen::isGobbleSession;
         if (infoOver && !gobbleInfoShown_) ++counts_["info over gobble"];
         gobbleInfoShown_ = infoOver;

@@ -127,8 +127,8 @@ bool Monkey::run() {
         ok = !failed_ && checkNow();
     }
     disarmCrashReport();
-    static constexpr std::array<const char*, 10> kNames = {"tap", "double tap", "drag", "tap at a point", "swipe",
-                                                           "long press", "back", "pause", "wait", "route"};
+    static constexpr std::array<const char*, 10> kNames = {
+        "tap", "double tap", "drag", "tap at a point", "swipe", "long press", "back", "pause", "wait", "route"};
     const long sent = std::min(eventNumber_ - 1, options_.events);
     out_ << "monkey: seed " << options_.seed << ", " << sent << " events"
          << (ok ? ", every invariant held" : ", stopped at a failure") << "\n  events:";
@@ -224,9 +224,7 @@ Monkey::Event Monkey::randomPoint(Kind kind) {
         return {kind, "swipe " + at + " to " + point(to), {"drag " + at + " " + point(to) + " " + seconds.str()}};
     }
     if (kind == Kind::LongPress)
-        return {kind,
-                "long press at " + at,
-                {"press " + at, "frames " + std::to_string(frames(20, 150)), "release"}};
+        return {kind, "long press at " + at, {"press " + at, "frames " + std::to_string(frames(20, 150)), "release"}};
     return {kind, "tap at " + at, {"press " + at, "release"}};
 }
 
@@ -241,7 +239,8 @@ std::vector<Monkey::Target> Monkey::targets() {
             const auto* handler = dynamic_cast<const PointerHandler*>(c.get());
             if (!handler || !c->isActiveAndEnabled()) continue;
             if (const auto* button = dynamic_cast<const Button*>(c.get()); button && !button->interactable()) continue;
-            tappable = tappable || handler->takesPointer(PointerHook::Click) || handler->takesPointer(PointerHook::Down);
+            tappable =
+                tappable || handler->takesPointer(PointerHook::Click) || handler->takesPointer(PointerHook::Down);
             draggable = draggable || handler->takesPointer(PointerHook::Drag);
         }
         if (!tappable && !draggable) return;
@@ -280,7 +279,8 @@ Monkey::Event Monkey::tapObject(bool twice) {
     GameObject* o = pick(std::move(all), at);
     if (!o) return randomPoint(Kind::TapPoint);
     const std::string p = point(at);
-    Event e{twice ? Kind::DoubleTap : Kind::TapObject, (twice ? "double tap " : "tap ") + o->path(),
+    Event e{twice ? Kind::DoubleTap : Kind::TapObject,
+            (twice ? "double tap " : "tap ") + o->path(),
             {"press " + p, "release"}};
     if (twice) e.commands.insert(e.commands.end(), {"frames " + std::to_string(frames(1, 8)), "press " + p, "release"});
     return e;
@@ -399,8 +399,8 @@ bool Monkey::checkNow() {
 void Monkey::fail(const std::string& what) {
     failed_ = true;
     const CrashReport& r = crashReport();
-    err_ << "monkey: seed " << options_.seed << ", event " << eventNumber_ << " (frame "
-         << engine_.time().frameCount() << "): " << what << "\nlast events:\n";
+    err_ << "monkey: seed " << options_.seed << ", event " << eventNumber_ << " (frame " << engine_.time().frameCount()
+         << "): " << what << "\nlast events:\n";
     const std::size_t n = std::min(r.count, kHistory);
     for (std::size_t i = r.count - n; i < r.count; ++i) err_ << "  " << r.events[i % kHistory] << "\n";
     err_ << "replay: nomvale --headless --fresh --seed " << options_.seed << " --monkey " << eventNumber_ << "\n";
