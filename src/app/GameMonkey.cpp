@@ -69,18 +69,28 @@ std::string shownPanels(const UI::PanelManager& manager, bool all) {
 
 }  // namespace
 
+// The settings routes start from home, or from a screen one tap away from it.
 std::vector<platform::MonkeyGame::Route> GameMonkey::routes() const {
+    const std::string home =
+        "StorySelectionScreen/homeButton|FoodMarbleTableScreen/homeButton|CreditsScreen/BackButton";
+    const auto settings = [&home](std::initializer_list<std::string> steps) {
+        std::vector<std::string> all = {home, "HomeScreen/settingsButton"};
+        all.insert(all.end(), steps);
+        return all;
+    };
     return {
-        {"sound switch", {"HomeScreen/settingsButton", "SettingScreen/soundButton", "SettingScreen/homeButton"}, 1},
-        {"read-to-me switch",
-         {"HomeScreen/settingsButton", "SettingScreen/readToMeButton", "SettingScreen/homeButton"},
-         1},
-        {"language switch",
-         {"HomeScreen/settingsButton", "SettingScreen/languageButton", "SettingScreen/homeButton"},
-         1.5},
-        {"parents' page", {"HomeScreen/settingsButton", "SettingScreen/parentsPageButton"}, 0.7},
+        {"sound switch", settings({"SettingScreen/soundButton", "SettingScreen/homeButton"}), 1},
+        {"read-to-me switch", settings({"SettingScreen/readToMeButton", "SettingScreen/homeButton"}), 1},
+        {"language switch", settings({"SettingScreen/languageButton", "SettingScreen/homeButton"}), 1.5},
+        {"the age gate", settings({"SettingScreen/parentsPageButton"}), 0.5},
+        // A grown-up who knows the way: a birth year of an adult, then the parents' page.
+        {"the parents' page",
+         settings({"SettingScreen/parentsPageButton", "AgeGateScreen/keyBoardButttons1",
+                   "AgeGateScreen/keyBoardButttons9", "AgeGateScreen/keyBoardButttons8",
+                   "AgeGateScreen/keyBoardButttons2"}),
+         0.3},
         {"a story", {"HomeScreen/playButton", "storyTitleButton"}, 2},
-        {"food groups", {"HomeScreen/marbleInfoButton"}, 0.5},
+        {"food groups", {home, "HomeScreen/marbleInfoButton"}, 0.5},
     };
 }
 
@@ -235,7 +245,9 @@ std::optional<std::string> GameMonkey::checkTimeScale() const {
     const bool overGobble = info && info->IsShown() && FoodMarbleInfoScreen::isGobbleSession && session &&
                             session->gameObject().activeInHierarchy();
     if (overGobble) return std::nullopt;
-    return "the game-time scale is " + std::to_string(scale) + " with no food info screen over the gobble session";
+    std::ostringstream s;
+    s << "the game-time scale is " << scale << " with no food info screen over the gobble session";
+    return s.str();
 }
 
 // Notes what the run reached: screens drawn, stories and pages opened, games entered and

@@ -2,7 +2,7 @@
 // The game's side of the monkey run (platform/automation/Monkey.h): where a child's
 // fingers go most (forward buttons, story cards, hippos, marbles onto their plate
 // section), the routes through the settings screen (sound, read-to-me voice, language,
-// the parents' page behind the age gate) and into a story, the error lines the game
+// the age gate, and a grown-up's way through it to the parents' page) and into a story, the error lines the game
 // writes by design, and the invariants checked after every event:
 //   - the panel stack is never empty once the splash has handed over to home;
 //   - at most one story page or mini-game is active; while one is, no screen but the food

@@ -75,6 +75,20 @@ int runMonkey(platform::Engine& engine, const Nomvale::CommandLine& cl) {
     return monkey.run() ? 0 : 1;
 }
 
+platform::EngineOptions engineOptions(const Nomvale::CommandLine& cl) {
+    platform::EngineOptions options;
+    options.headless = cl.headless;
+    options.dataDir = cl.dataDir;
+    options.contentDir = cl.contentDir;
+    options.seed = cl.seed;
+    // A monkey run is repeatable: without --seed it picks one and says which.
+    if (cl.monkey >= 0 && !options.seed) {
+        options.seed = std::random_device{}();
+        std::cout << "monkey: seed " << *options.seed << "\n";
+    }
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,16 +119,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    platform::EngineOptions options;
-    options.headless = cl.headless;
-    options.dataDir = cl.dataDir;
-    options.contentDir = cl.contentDir;
-    options.seed = cl.seed;
-    // A monkey run is repeatable: without --seed it picks one and says which.
-    if (cl.monkey >= 0 && !options.seed) {
-        options.seed = std::random_device{}();
-        std::cout << "monkey: seed " << *options.seed << "\n";
-    }
+    const platform::EngineOptions options = engineOptions(cl);
     // A named data folder must be usable; the device's own one that cannot be made leaves
     // the game playing with its settings in memory (the engine logs it).
     if (std::string why; !cl.dataDir.empty() && !platform::Engine::makeDataFolder(cl.dataDir, why)) {

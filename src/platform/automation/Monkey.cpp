@@ -116,7 +116,8 @@ Monkey::~Monkey() { disarmCrashReport(); }
 
 bool Monkey::run() {
     armCrashReport();
-    logSeen_ = Log::Written();
+    // Error lines of the start-up count too (those still captured).
+    logSeen_ = 0;
     bool ok = checkNow();
     for (eventNumber_ = 1; ok && eventNumber_ <= options_.events && !engine_.quitRequested(); ++eventNumber_) {
         crashReport().header = "seed " + std::to_string(options_.seed) + ", event " + std::to_string(eventNumber_);
@@ -130,7 +131,7 @@ bool Monkey::run() {
     static constexpr std::array<const char*, 10> kNames = {
         "tap", "double tap", "drag", "tap at a point", "swipe", "long press", "back", "pause", "wait", "route"};
     const long sent = std::min(eventNumber_ - 1, options_.events);
-    out_ << "monkey: seed " << options_.seed << ", " << sent << " events"
+    out_ << "monkey: seed " << options_.seed << ", " << sent << " events to frame " << engine_.time().frameCount()
          << (ok ? ", every invariant held" : ", stopped at a failure") << "\n  events:";
     for (const auto& [kind, n] : sent_) out_ << " " << kNames[static_cast<std::size_t>(kind)] << " " << n << ";";
     out_ << "\n" << game_.coverage();
@@ -332,48 +333,60 @@ void Monkey::remember(const Event& e) {
     ++r.count;
 }
 
+// A route's step: a press on one of the objects its paths ("A|B": either) match that a
+// press reaches; nothing when there is none. `route` notes the object tapped.
+std::vector<std::string> Monkey::routeStep(const std::string& paths, std::string& route) {
+    std::vector<Target> matching;
+    for (std::size_t start = 0; start <= paths.size();) {
+        const std::size_t bar = std::min(paths.find('|', start), paths.size());
+        for (GameObject* o : driver_.matches(std::string_view(paths).substr(start, bar - start)))
+            matching.push_back({o, 1, false});
+        start = bar + 1;
+    }
+    Vec2 at;
+    GameObject* o = pick(std::move(matching), at);
+    if (!o) return {};
+    route += (route.empty() ? "" : ", ") + o->path();
+    return {"press " + point(at), "release"};
+}
+
+// Runs one command; long waits in steps, checked between. False once something failed.
+bool Monkey::execute(const std::string& line) {
+    if (script_.is_open()) script_ << line << "\n";
+    try {
+        if (line.rfind("frames ", 0) == 0) {
+            for (int left = std::stoi(line.substr(7)); left > 0; left -= kCheckFrames) {
+                driver_.execute("frames " + std::to_string(std::min(left, kCheckFrames)));
+                if (left > kCheckFrames && !checkNow()) return false;
+            }
+        } else {
+            driver_.execute(line);
+        }
+    } catch (const std::exception& ex) {
+        fail("\"" + line + "\" failed: " + ex.what());
+    }
+    return !failed_;
+}
+
+// A route starts at its first step that can be tapped now and stops at the first after
+// that which cannot.
 void Monkey::send(const Event& e) {
     if (script_.is_open()) script_ << "# #" << eventNumber_ << " " << e.what << "\n";
     std::string route;
     for (const std::string& command : e.commands) {
-        std::vector<std::string> lines;
-        if (command.rfind("route-tap ", 0) == 0) {
-            // A route's step: one of the matching objects a press reaches, or the route ends.
-            std::vector<Target> matching;
-            for (GameObject* o : driver_.matches(command.substr(10))) matching.push_back({o, 1, false});
-            Vec2 at;
-            GameObject* o = pick(std::move(matching), at);
-            if (!o) {
-                route += (route.empty() ? "" : ", ") + std::string("stopped before ") + command.substr(10);
-                break;
-            }
-            route += (route.empty() ? "" : ", ") + o->path();
-            lines = {"press " + point(at), "release"};
-        } else {
-            lines = {command};
+        const bool step = command.rfind("route-tap ", 0) == 0;
+        const std::vector<std::string> lines = step ? routeStep(command.substr(10), route) : std::vector{command};
+        if (lines.empty() && route.empty()) continue;
+        if (lines.empty()) {
+            route += ", stopped before " + command.substr(10);
+            break;
         }
-        for (const std::string& line : lines) {
-            if (script_.is_open()) script_ << line << "\n";
-            try {
-                if (line.rfind("frames ", 0) == 0) {
-                    // Long waits in steps, checked between.
-                    for (int left = std::stoi(line.substr(7)); left > 0 && !failed_; left -= kCheckFrames) {
-                        driver_.execute("frames " + std::to_string(std::min(left, kCheckFrames)));
-                        if (left > kCheckFrames && !checkNow()) return;
-                    }
-                } else {
-                    driver_.execute(line);
-                }
-            } catch (const std::exception& ex) {
-                fail("\"" + line + "\" failed: " + ex.what());
-                return;
-            }
-            if (failed_) return;
-        }
+        for (const std::string& line : lines)
+            if (!execute(line)) return;
     }
     if (e.kind == Kind::Route) {
         CrashReport& r = crashReport();
-        r.events[(r.count - 1) % kHistory] += ": " + route;
+        r.events[(r.count - 1) % kHistory] += ": " + (route.empty() ? std::string("nowhere to start") : route);
     }
 }
 

@@ -12,12 +12,11 @@
 // Each event is a few automation commands (AutomationDriver.h), so the whole run can be
 // written as a script that replays it (Options::script).
 //
-// Checks, after every event and every tenth of a second of a wait: no error-level log line
-// but those the game allows, and the game's own invariants (MonkeyGame::check). The first
-// failure prints the seed, the event number, what broke and the last kHistory events on the
-// error stream, and run() returns false. A crash prints the same from a signal handler,
-// then the signal goes on to the handler that was there before (a sanitizer's, or the
-// default one).
+// Checks, before the first event, after every event and every tenth of a second of a wait:
+// no error-level log line (since the process started) but those the game allows, and the game's own invariants
+// (MonkeyGame::check). The first failure prints the seed, the event number, what broke and the last kHistory events on
+// the error stream, and run() returns false. A crash prints the same from a signal handler, then the signal goes on to
+// the handler that was there before (a sanitizer's, or the default one).
 //
 // Deterministic for a seed on a fixed clock: the monkey draws from its own source seeded
 // with Options::seed; the game's own random source is the engine's (seed it the same way).
@@ -84,6 +83,8 @@ private:
     Event route();
     Event wait();
     void send(const Event& e);
+    std::vector<std::string> routeStep(const std::string& path, std::string& route);
+    bool execute(const std::string& line);
     // False when a check failed (reported).
     bool checkNow();
     void fail(const std::string& what);

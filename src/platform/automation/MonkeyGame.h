@@ -17,9 +17,9 @@ class Random;
 class MonkeyGame {
 public:
     // Taps a child makes in order to reach a screen and use it (home, settings, a switch,
-    // back home). Each step names objects as the automation driver's paths do; the step
-    // taps one of the matching objects that can be tapped, and the route stops at the first
-    // step with none.
+    // back home). Each step names objects as the automation driver's paths do ("A|B":
+    // either); the step taps one of the matching objects that can be tapped. A route starts
+    // at its first step that can be tapped now and stops at the first after it that cannot.
     struct Route {
         std::string name;
         std::vector<std::string> taps;

@@ -81,12 +81,11 @@ TEST_F(MonkeyTest, ASeedGivesTheSameEventsAndOnlyReachableControlsAreTapped) {
     EXPECT_GT(game.clicks["Play"], 20);
     EXPECT_EQ(game.clicks["Covered"], 0);
     EXPECT_EQ(game.clicks["Off"], 0);
-    EXPECT_NE(out.str().find("monkey: seed 11, 400 events, every invariant held"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("monkey: seed 11, 400 events to frame "), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("  coverage line\n"), std::string::npos);
 
     // A new engine and the same scene: the same events; another seed: others.
-    ASSERT_NO_FATAL_FAILURE(UiTest::SetUp());
-    build();
+    ASSERT_NO_FATAL_FAILURE(SetUp());
     ASSERT_TRUE(run(11, 400, dir / "b.nvs"));
     ASSERT_TRUE(run(12, 400, dir / "c.nvs"));
     const std::string a = read(dir / "a.nvs");
