@@ -9,6 +9,13 @@ bool toNumber(const std::string& s, T& out) {
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+// The value of `option`, a whole number not below 0, into `out`; false with `error` set.
+template <class T>
+bool wholeNumber(const std::string& option, const std::string& value, T& out, std::string& error) {
+    if (toNumber(value, out) && out >= T{0}) return true;
+    error = option + " needs a whole number, not \"" + value + "\"";
+    return false;
+}
 }  // namespace
 
 const char* CommandLine::usage() {
@@ -66,24 +73,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             if (!value(contentDir)) return false;
         } else if (a == "--seed") {
             std::uint64_t n = 0;
-            if (!value(v)) return false;
-            if (!toNumber(v, n)) {
-                error = "--seed needs a whole number, not \"" + v + "\"";
-                return false;
-            }
+            if (!value(v) || !wholeNumber(a, v, n, error)) return false;
             seed = n;
         } else if (a == "--frames") {
-            if (!value(v)) return false;
-            if (!toNumber(v, frames) || frames < 0) {
-                error = "--frames needs a whole number, not \"" + v + "\"";
-                return false;
-            }
+            if (!value(v) || !wholeNumber(a, v, frames, error)) return false;
         } else if (a == "--monkey") {
-            if (!value(v)) return false;
-            if (!toNumber(v, monkey) || monkey < 0) {
-                error = "--monkey needs a whole number of events, not \"" + v + "\"";
-                return false;
-            }
+            if (!value(v) || !wholeNumber(a, v, monkey, error)) return false;
         } else if (a == "--monkey-script") {
             if (!value(monkeyScript)) return false;
         } else if (a == "--size") {
@@ -99,15 +94,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             return false;
         }
     }
-    if (monkey >= 0 && !script.empty()) {
-        error = "--monkey and --script cannot be used together";
-        return false;
-    }
-    if (!monkeyScript.empty() && monkey < 0) {
-        error = "--monkey-script needs --monkey";
-        return false;
-    }
-    return true;
+    return optionsAgree(error);
+}
+
+bool CommandLine::optionsAgree(std::string& error) const {
+    if (monkey >= 0 && !script.empty()) error = "--monkey and --script cannot be used together";
+    if (!monkeyScript.empty() && monkey < 0) error = "--monkey-script needs --monkey";
+    return error.empty();
 }
 
 }  // namespace Nomvale

@@ -30,6 +30,10 @@ struct CommandLine {
     // Parses argv; on a bad argument returns false with `error` set.
     bool parse(const std::vector<std::string>& args, std::string& error);
     static const char* usage();
+
+private:
+    // False, with `error` set, for options that cannot go together.
+    bool optionsAgree(std::string& error) const;
 };
 
 }  // namespace Nomvale

@@ -3,7 +3,7 @@
 # is played through: a data folder that cannot be made, a number beyond a double in a scene
 # or a record, content paths leaving the content folder, a string table with an empty cell, settings files that are a FIFO or
 # a link to /dev/zero or hold bad values, and automation scripts that are a folder, wait
-# forever or cannot write their screenshot.
+# forever or cannot write their screenshot, and monkey runs with a bad count or event script.
 # Usage: bad_input.sh NOMVALE CONTENT_DIR SCRATCH_DIR
 set -uo pipefail
 game="$1" content="$2" dir="$3"
@@ -30,6 +30,11 @@ overlay() {
 # The data folder.
 touch "$dir/a-file"
 expect 1 "the data folder $dir/a-file/data cannot be created" --data-dir "$dir/a-file/data" --frames 1
+
+# A monkey run: a count that is no number, an event script that cannot be written.
+expect 2 "--monkey needs a whole number, not \"many\"" --data-dir "$dir/d" --monkey many
+expect 1 "cannot write the event script $dir/a-file/events.nvs" --data-dir "$dir/d" --monkey 5 \
+  --monkey-script "$dir/a-file/events.nvs"
 
 # Numbers beyond a double, and paths out of the content folder.
 o="$(overlay bad-scene)"

@@ -115,6 +115,10 @@ Monkey::Monkey(Engine& engine, AutomationDriver& driver, MonkeyGame& game, Optio
 Monkey::~Monkey() { disarmCrashReport(); }
 
 bool Monkey::run() {
+    if (!options_.script.empty() && !script_) {
+        err_ << "monkey: cannot write the event script " << options_.script.string() << "\n";
+        return false;
+    }
     armCrashReport();
     // Error lines of the start-up count too (those still captured).
     logSeen_ = 0;
