@@ -2,8 +2,8 @@
 // managers and the content as the game holds them: every page wired to the story manager
 // and to its read-along text, chunk counts that fit the page text, and the characters'
 // timed loop change once a page is shown; every page a picture of its own with the hippos
-// its text names; the read-along of every page keeping pace with its timing file at 60
-// and 30 frames a second, on the word being spoken.
+// its text names, the closing page with its celebration; the read-along of every page keeping pace with its timing file
+// at 60 and 30 frames a second, on the word being spoken.
 
 #include <algorithm>
 #include <map>
@@ -34,12 +34,14 @@
 #include "story/content/LoadedContent.h"
 #include "story/content/WordTimingFile.h"
 #include "story/effects/PulsingEffect.h"
+#include "story/effects/StoryCelebration.h"
 
 namespace {
 
 using Nomvale::StoryManager::StoryManager;
 using Nomvale::UI::Story::HighlightTextOnTime;
 using Nomvale::UI::Story::StoryBase;
+using Nomvale::UI::Story::StoryCelebration;
 
 class StorySceneTest : public nvtest::SceneFileTest {
 protected:
@@ -229,6 +231,37 @@ TEST_F(StorySceneTest, EveryHippoThePageTextNamesIsOnThePage) {
             // The closing page gathers the four friends.
             if (p == 4) EXPECT_EQ(shown.size(), 4u);
             page.setActive(false);
+        }
+    }
+}
+
+// The closing page of every story ends with its celebration, on its own text and with
+// every hippo of the page cheering; no other page has one.
+TEST_F(StorySceneTest, EveryClosingPageEndsWithItsCelebrationOfTheWholeCast) {
+    for (int s = 0; s < 4; ++s) {
+        for (int p = 0; p < 5; ++p) {
+            SCOPED_TRACE("story " + std::to_string(s + 1) + " page " + std::to_string(p));
+            platform::GameObject& page = Page(s, p);
+            std::vector<const StoryCelebration*> celebrations;
+            std::set<const platform::SkeletonGraphic*> cast;
+            const auto look = [&](const platform::GameObject& o, const auto& self) -> void {
+                if (const auto* c = o.getComponent<StoryCelebration>()) celebrations.push_back(c);
+                if (const auto* h = o.getComponent<platform::SkeletonGraphic>()) cast.insert(h);
+                for (const auto& child : o.children()) self(*child, self);
+            };
+            look(page, look);
+            if (p < 4) {
+                EXPECT_TRUE(celebrations.empty());
+                continue;
+            }
+            ASSERT_EQ(celebrations.size(), 1u);
+            const StoryCelebration& c = *celebrations.front();
+            EXPECT_EQ(c.textSyncer.get(), page.getComponent<HighlightTextOnTime>());
+            std::set<const platform::SkeletonGraphic*> cheering;
+            for (const auto& h : c.cheeringHippos) cheering.insert(h.get());
+            EXPECT_EQ(cheering, cast);
+            EXPECT_EQ(cast.size(), 4u);
+            EXPECT_TRUE(c.banner && c.replayButton && !c.stars.empty());
         }
     }
 }
