@@ -98,13 +98,22 @@ private:
             return;
         }
         RegisterGameComponents();
-        LoadGameScene(engine, file, problems_, &reached_, alone);
+        std::vector<platform::FileProblem> found;
+        LoadGameScene(engine, file, found, &reached_, alone);
+        for (platform::FileProblem& p : found) {
+            // A file two scenes include is reported once.
+            const std::string line = p.toString();
+            if (!seen_.insert(line).second) continue;
+            if (alone) p.message += " (no scene uses " + file + "; it was loaded on its own)";
+            problems_.push_back(std::move(p));
+        }
     }
 
     fs::path root_;
     fs::path dataDir_;
     std::vector<platform::FileProblem>& problems_;
     std::set<std::string> reached_;
+    std::set<std::string> seen_;  // problems reported, as lines
 };
 
 // Every picture of the content opens as the game opens it (a known format, within the

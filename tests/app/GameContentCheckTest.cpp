@@ -47,12 +47,14 @@ TEST(GameContentCheck, ReadsEveryStringTableAndEveryPicture) {
     EXPECT_EQ(check(f), std::vector<std::string>{"content/strings/UI.csv:3: the entry \"home\" has no \"fr\" text"});
 }
 
-// Scenes load whole; a screen or template no scene reaches is loaded alone, so its
-// problems are found too; labels name entries of existing tables.
+// Scenes load whole (a problem of a file two scenes include is reported once); a screen or
+// template no scene reaches is loaded alone, so its problems are found too; labels name
+// entries of existing tables.
 TEST(GameContentCheck, LoadsEveryScene) {
     ContentFixture f;
     f.writeText("strings/UI.csv", "entry,en,fr,key\nplay,Play,Jouer,play\n");
     f.writeText("scenes/game.json", R"({"objects": [{"include": "scenes/screens/Home.json"}]})");
+    f.writeText("scenes/other.json", R"({"objects": [{"include": "scenes/screens/Home.json"}]})");
     f.writeText("scenes/screens/Home.json", R"({"name": "Home", "children": [
         {"name": "play", "components": [{"type": "Label"}, {"type": "LocalizedLabel", "entry": "play"}]},
         {"name": "quit", "components": [{"type": "Label"}, {"type": "LocalizedLabel", "entry": "quit"}]}]})");
@@ -61,10 +63,11 @@ TEST(GameContentCheck, LoadsEveryScene) {
     EXPECT_EQ(check(f, &counts),
               (std::vector<std::string>{
                   "scenes/screens/Home.json: Home/quit: LocalizedLabel.entry: no entry \"quit\" in string table \"UI\"",
-                  "templates/Spare.json: Spare: unknown component type \"Imagee\"",
+                  "templates/Spare.json: Spare: unknown component type \"Imagee\" (no scene uses "
+                  "templates/Spare.json; it was loaded on its own)",
               }));
-    EXPECT_EQ(counts.scenes, 1);
-    EXPECT_EQ(counts.files, 3);
+    EXPECT_EQ(counts.scenes, 2);
+    EXPECT_EQ(counts.files, 4);
     EXPECT_EQ(counts.alone, 1);
 }
 
