@@ -56,13 +56,19 @@ public:
     SceneChecks& operator=(const SceneChecks&) = delete;
 
     void run(GameContentCheck::Counts& counts) {
-        std::vector<std::string> pieces;
+        std::vector<std::string> pieces, unreadable;
         for (const std::string& file : filesUnder(root_, {"scenes", "templates", "test"}, {".json"})) {
-            if (isScene(file)) {
-                load(file, false);
-                ++counts.scenes;
-            } else if (!file.starts_with("test/")) {
-                pieces.push_back(file);
+            switch (kindOf(file)) {
+                case Kind::Scene:
+                    load(file, false);
+                    ++counts.scenes;
+                    break;
+                case Kind::Piece:
+                    if (!file.starts_with("test/")) pieces.push_back(file);
+                    break;
+                case Kind::Unreadable:
+                    unreadable.push_back(file);
+                    break;
             }
         }
         for (const std::string& file : pieces)
@@ -70,17 +76,22 @@ public:
                 load(file, true);
                 ++counts.alone;
             }
+        // One that a scene includes was reported there, with the scene.
+        for (const std::string& file : unreadable)
+            if (!reached_.count(file)) load(file, false);
         counts.files = int(reached_.size());
     }
 
 private:
-    // A file of the scene format holding "objects" or "templates"; one that cannot be read
-    // as JSON is loaded as a scene, which reports why.
-    bool isScene(const std::string& file) const {
+    // A scene holds "objects" or "templates"; a piece (a screen, a page, a template) is one
+    // object.
+    enum class Kind { Scene, Piece, Unreadable };
+    Kind kindOf(const std::string& file) const {
         std::vector<platform::FileProblem> ignored;
         platform::DataReader reader(file, ignored);
         const std::optional<nlohmann::json> doc = reader.readContentJson(root_, file);
-        return !doc || !doc->is_object() || doc->contains("objects") || doc->contains("templates");
+        if (!doc) return Kind::Unreadable;
+        return doc->is_object() && !doc->contains("objects") && !doc->contains("templates") ? Kind::Piece : Kind::Scene;
     }
 
     void load(const std::string& file, bool alone) {

@@ -48,8 +48,8 @@ TEST(GameContentCheck, ReadsEveryStringTableAndEveryPicture) {
 }
 
 // Scenes load whole (a problem of a file two scenes include is reported once); a screen or
-// template no scene reaches is loaded alone, so its problems are found too; labels name
-// entries of existing tables.
+// template no scene reaches is loaded alone, so its problems are found too, and so is a
+// file that is not JSON at all; labels name entries of existing tables.
 TEST(GameContentCheck, LoadsEveryScene) {
     ContentFixture f;
     f.writeText("strings/UI.csv", "entry,en,fr,key\nplay,Play,Jouer,play\n");
@@ -59,15 +59,18 @@ TEST(GameContentCheck, LoadsEveryScene) {
         {"name": "play", "components": [{"type": "Label"}, {"type": "LocalizedLabel", "entry": "play"}]},
         {"name": "quit", "components": [{"type": "Label"}, {"type": "LocalizedLabel", "entry": "quit"}]}]})");
     f.writeText("templates/Spare.json", R"({"name": "Spare", "components": [{"type": "Imagee"}]})");
+    f.writeText("scenes/screens/Torn.json", R"({"name": "Torn",)");
     Nomvale::GameContentCheck::Counts counts;
-    EXPECT_EQ(check(f, &counts),
-              (std::vector<std::string>{
-                  "scenes/screens/Home.json: Home/quit: LocalizedLabel.entry: no entry \"quit\" in string table \"UI\"",
-                  "templates/Spare.json: Spare: unknown component type \"Imagee\" (no scene uses "
-                  "templates/Spare.json; it was loaded on its own)",
-              }));
+    const std::vector<std::string> problems = check(f, &counts);
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0],
+              "scenes/screens/Home.json: Home/quit: LocalizedLabel.entry: no entry \"quit\" in string table \"UI\"");
+    EXPECT_EQ(problems[1],
+              "templates/Spare.json: Spare: unknown component type \"Imagee\" (no scene uses templates/Spare.json; it "
+              "was loaded on its own)");
+    EXPECT_EQ(problems[2].rfind("scenes/screens/Torn.json: not valid JSON: ", 0), 0u) << problems[2];
     EXPECT_EQ(counts.scenes, 2);
-    EXPECT_EQ(counts.files, 4);
+    EXPECT_EQ(counts.files, 5);
     EXPECT_EQ(counts.alone, 1);
 }
 
