@@ -163,6 +163,25 @@ TEST_F(CarouselScreenTest, PressingAStoryCardSpeaksTheTitleBlocksTheScreenThenOp
     EXPECT_FALSE(Screen().blocker->enabled());
 }
 
+TEST_F(CarouselScreenTest, APressedStoryCardBouncesAtOnceUntilItsTitleHasBeenSpoken) {
+    platform::AudioClip title = *Card(2).clip;
+    title.lengthSeconds = 2.4f;
+    Card(2).clip = &title;
+    Sound().isVocalEnabled(true);
+    const platform::Transform& face = Card(2).storyTitleButton->gameObject().transform();
+    Card(2).storyTitleButton->onClick().Invoke("card");
+    frames(6);
+    EXPECT_GT(face.localScale().x, 1.01f) << "it moves on the next frames, not after the title";
+    // Hops all through the title, then rests at its own scale.
+    float lowest = 10;
+    for (int f = 0; f < 120; ++f, frames(1)) lowest = std::min(lowest, face.localScale().x);
+    EXPECT_LT(lowest, 1.01f);
+    frames(10);
+    EXPECT_GT(face.localScale().x, 1.0f) << "still bouncing at 2.3 s";
+    frames(30);
+    EXPECT_FLOAT_EQ(face.localScale().x, 1);
+}
+
 TEST_F(CarouselScreenTest, TheFirstCardOpensTheFoodTableAndNoStory) {
     platform::GameObject& table = engine->scene().createObject("FoodMarbleTableScreen");
     table.addComponent<platform::Canvas>().setDrawn(false);
