@@ -55,7 +55,18 @@ Window::~Window() {
 
 void Window::refreshSize() {
     SDL_GetWindowSize(window_.get(), &pointWidth_, &pointHeight_);
-    if (SDL_GetRendererOutputSize(renderer_.get(), &drawableWidth_, &drawableHeight_) != 0) {
+    // The window's own pixels: while the renderer draws into a texture (a letterboxed or
+    // kept frame), its output size is the texture's.
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    SDL_GetWindowSizeInPixels(window_.get(), &drawableWidth_, &drawableHeight_);
+    const bool known = drawableWidth_ > 0 && drawableHeight_ > 0;
+#else
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_.get());
+    if (target) SDL_SetRenderTarget(renderer_.get(), nullptr);
+    const bool known = SDL_GetRendererOutputSize(renderer_.get(), &drawableWidth_, &drawableHeight_) == 0;
+    if (target) SDL_SetRenderTarget(renderer_.get(), target);
+#endif
+    if (!known) {
         drawableWidth_ = pointWidth_;
         drawableHeight_ = pointHeight_;
     }
