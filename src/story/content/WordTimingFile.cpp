@@ -31,7 +31,13 @@ std::optional<std::vector<float>> WordTimingFile::Parse(std::string_view json, p
         if (!words || !words->is_array()) continue;
         for (const nlohmann::json& word : *words) {
             const nlohmann::json* start = platform::DataReader::member(word, "data_start");
-            times.push_back(start && start->is_number() ? start->get<float>() : 0.0f);
+            const float t = start && start->is_number() ? start->get<float>() : 0.0f;
+            // A number beyond a float's range is no time the narration can reach.
+            if (!std::isfinite(t)) {
+                reader.problem("data_start", "a stop time out of range: " + start->dump());
+                return std::nullopt;
+            }
+            times.push_back(t);
         }
     }
     return times;

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                    std::vector<float>{0.5f}},
         TimingCase{R"([{"words": [{}, {"Data_start": 3}, {"data_start": 1}]}])", std::vector<float>{0.0f, 0.0f, 1.0f}},
         TimingCase{R"([])", std::vector<float>{}}, TimingCase{R"({"words": [{"data_start": 1}]})", std::nullopt},
-        TimingCase{R"([{"words": [)", std::nullopt}));
+        TimingCase{R"([{"words": [)", std::nullopt},
+        TimingCase{R"([{"words": [{"data_start": 1}, {"data_start": 3e66}]}])", std::nullopt}));
 
 TEST(WordTimingFile, FormatReadsBackAndNamesEachWord) {
     const std::vector<float> times{0.4115f, 0.45f, 1.0f};
