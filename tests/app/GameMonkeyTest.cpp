@@ -90,8 +90,7 @@ TEST_F(GameMonkeyTest, EachBrokenInvariantIsReportedAndNoneInPlay) {
     ASSERT_EQ(Check(), "");
     MyPlateLearning& game2 = *MyPlateLearning::inst.get();
     ASSERT_FALSE(game2.marblesMoved.empty());
-    EXPECT_NE(ReportOf([&] { game2.marbles.push_back(game2.marblesMoved.front()); },
-                       [&] { game2.marbles.pop_back(); })
+    EXPECT_NE(ReportOf([&] { game2.marbles.push_back(game2.marblesMoved.front()); }, [&] { game2.marbles.pop_back(); })
                   .find("is 1 times in the tray and 1 times in marblesMoved"),
               std::string::npos);
 }
@@ -101,12 +100,12 @@ TEST_F(GameMonkeyTest, OnlyTheErrorLinesTheGameWritesByDesignAreAllowed) {
         const char* line;
         bool allowed;
     };
-    for (const Case c : {Case{"0 has already been assigned to Managers (PanelManager)", true},
-                         Case{"Routine of x failed: Priority already assigned", true},
-                         Case{"5 is not assigned any listener", true},
-                         Case{"Delayed call \"x\" failed: The game doesn't support this locale: de", true},
-                         Case{"Routine of x failed: bad_alloc", false},
-                         Case{"Collection not saved, the previous file is kept: disk full", false}})
+    for (const Case c :
+         {Case{"0 has already been assigned to Managers (PanelManager)", true},
+          Case{"Routine of x failed: Priority already assigned", true}, Case{"5 is not assigned any listener", true},
+          Case{"Delayed call \"x\" failed: The game doesn't support this locale: de", true},
+          Case{"Routine of x failed: bad_alloc", false},
+          Case{"Collection not saved, the previous file is kept: disk full", false}})
         EXPECT_EQ(game->errorAllowed(c.line), c.allowed) << c.line;
 }
 
