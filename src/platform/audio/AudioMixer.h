@@ -5,10 +5,11 @@
 // Threads: start/stop/setGain/setLoop/isPlaying/collect are called on the main thread;
 // mix() is called by the device, on SDL's audio thread or (null device) on the main
 // thread. They meet under one short mutex: the main thread holds it for a few field writes,
-// mix() for one block. mix() never allocates or frees: voices sit in a fixed table and the
-// main thread keeps the clips' samples alive until collect() or stop() releases them. A
-// streamed clip gets a ClipStream of its own for each voice (opened by start()), which
-// mix() reads from, decoding the file as it plays; a looping one rewinds at its end.
+// mix() for one block. mix() allocates and frees nothing of its own: voices sit in a fixed
+// table and the main thread keeps the clips' samples alive until collect() or stop()
+// releases them. A streamed clip gets a ClipStream of its own for each voice (opened by
+// start()), which mix() reads from, decoding the file as it plays; a looping one rewinds
+// at its end (the decoder's few allocations of a rewind happen there).
 //
 // Units: gains are linear factors (0 silent, 1 as recorded); frames are one sample per
 // channel at the device rate. A gain change is ramped over one mixed block, so ducking

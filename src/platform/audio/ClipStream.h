@@ -5,9 +5,9 @@
 // same samples; rewind() starts it over for a seamless loop.
 //
 // Lifecycle: made on the main thread (it opens the file and its buffers); read(), atEnd()
-// and rewind() may then run on the audio thread: they do no file opening, and past the
-// first pieces libvorbis and SDL's resampler reuse their buffers. One voice uses a stream
-// at a time.
+// and rewind() may then run on the audio thread: they open no file, and past the first
+// pieces libvorbis and SDL's resampler reuse their buffers (a rewind makes a few small
+// ones: about ten allocations a loop). One voice uses a stream at a time.
 
 #include <array>
 #include <cstddef>
