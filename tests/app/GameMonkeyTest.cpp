@@ -24,11 +24,7 @@ using Nomvale::StoryManager::StoryManager;
 class GameMonkeyTest : public nvtest::SceneFileTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(loadScene(std::string(NOMVALE_CONTENT_DIR) + "/scenes/game.json", [this] {
-            std::string error;
-            ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
-        }));
-        Nomvale::StartGame(*engine);
+        ASSERT_NO_FATAL_FAILURE(startGame());
         game = std::make_unique<Nomvale::GameMonkey>(*engine);
         frames(450);  // the splash hands over to home
     }

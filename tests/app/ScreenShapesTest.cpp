@@ -31,11 +31,7 @@ const std::set<std::string> kFlatScreens = {"SplashScreen", "TnDScreen",   "Logi
 class ScreenShapesTest : public nvtest::SceneFileTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(loadScene(std::string(NOMVALE_CONTENT_DIR) + "/scenes/game.json", [this] {
-            std::string error;
-            ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
-        }));
-        Nomvale::StartGame(*engine);
+        ASSERT_NO_FATAL_FAILURE(startGame());
         frames(3);
     }
     static platform::Rect CanvasRect(const platform::GameObject& o) {

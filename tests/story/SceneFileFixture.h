@@ -1,6 +1,7 @@
 #pragma once
 // Tests of authored scene files: the test engine with the whole platform installed, the
-// test's component classes registered, and a scene from tests/data/scenes/ loaded and awake.
+// test's component classes registered, and a scene from tests/data/scenes/ loaded and awake;
+// or the shipped game itself, installed, loaded and started as the game starts.
 
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameSetup.h"
 #include "platform/EngineFixture.h"
 
 namespace nvtest {
@@ -22,6 +24,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(installPlatform());
         registerComponents();
         ASSERT_NO_FATAL_FAILURE(EngineTest::loadScene(file));
+    }
+    // The game's components installed, `file` (the shipped game scene by default) loaded and
+    // the game started; no frame run yet. Call through ASSERT_NO_FATAL_FAILURE from SetUp.
+    void startGame(const std::string& file = std::string(NOMVALE_CONTENT_DIR) + "/scenes/game.json") {
+        ASSERT_NO_FATAL_FAILURE(loadScene(file, [this] {
+            std::string error;
+            ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
+        }));
+        Nomvale::StartGame(*engine);
     }
 };
 

@@ -39,11 +39,7 @@ constexpr int kFps = 60;
 class StoryExitTest : public nvtest::SceneFileTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(loadScene(std::string(NOMVALE_CONTENT_DIR) + "/scenes/game.json", [this] {
-            std::string error;
-            ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
-        }));
-        Nomvale::StartGame(*engine);
+        ASSERT_NO_FATAL_FAILURE(startGame());
         seconds(7.5);  // the splash hands over to home
         ASSERT_EQ(Stack(), "HomeScreen");
     }

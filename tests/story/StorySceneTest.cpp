@@ -46,11 +46,7 @@ using Nomvale::UI::Story::StoryCelebration;
 class StorySceneTest : public nvtest::SceneFileTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(loadScene("story.json", [this] {
-            std::string error;
-            ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
-        }));
-        Nomvale::StartGame(*engine);
+        ASSERT_NO_FATAL_FAILURE(startGame("story.json"));
         frames(12);
     }
     platform::GameObject& Page(int s, int p) const {

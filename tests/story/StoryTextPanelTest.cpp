@@ -37,11 +37,7 @@ constexpr float kLeast = 0.055f;  // of the screen height
 class StoryTextPanelTest : public nvtest::SceneFileTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(loadScene(std::string(NOMVALE_CONTENT_DIR) + "/scenes/game.json", [this] {
-            std::string error;
-            ASSERT_TRUE(Nomvale::InstallGame(*engine, error)) << error;
-        }));
-        Nomvale::StartGame(*engine);
+        ASSERT_NO_FATAL_FAILURE(startGame());
         frames(3);
         Nomvale::SoundManager::inst->isVocalEnabled(false);
     }
