@@ -7,11 +7,11 @@
 #include "platform/automation/AutomationDriver.h"
 #include "platform/input/Input.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/RatioFitter.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/UiSystem.h"
@@ -28,7 +28,7 @@ void installInput(Engine& engine, const PlatformConfig& config) {
     registry.add<VerticalLayoutGroup>();
     registry.add<GridLayoutGroup>();
     registry.add<ContentSizeFitter>();
-    registry.add<AspectRatioFitter>();
+    registry.add<RatioFitter>();
 
     if (!engine.system<Input>()) engine.addSystem(std::make_unique<Input>(config));
     if (!engine.system<UiSystem>()) engine.addSystem(std::make_unique<UiSystem>());

@@ -4,9 +4,9 @@
 
 #include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RatioFitter.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace platform {
@@ -39,22 +39,22 @@ void UiSystem::removeFrom(std::vector<Ref<T>>& list, T& item) {
 
 void UiSystem::add(LayoutGroup& group) { addTo(groups_, group); }
 void UiSystem::remove(LayoutGroup& group) { removeFrom(groups_, group); }
-void UiSystem::add(AspectRatioFitter& fitter) { addTo(aspectFitters_, fitter); }
-void UiSystem::remove(AspectRatioFitter& fitter) { removeFrom(aspectFitters_, fitter); }
+void UiSystem::add(RatioFitter& fitter) { addTo(ratioFitters_, fitter); }
+void UiSystem::remove(RatioFitter& fitter) { removeFrom(ratioFitters_, fitter); }
 void UiSystem::add(ContentSizeFitter& fitter) { addTo(fitters_, fitter); }
 void UiSystem::remove(ContentSizeFitter& fitter) { removeFrom(fitters_, fitter); }
 void UiSystem::add(ScrollRect& scroll) { addTo(scrolls_, scroll); }
 void UiSystem::remove(ScrollRect& scroll) { removeFrom(scrolls_, scroll); }
 
 void UiSystem::layoutNow() {
-    aspectOrder_.clear();
-    for (const auto& f : aspectFitters_)
-        if (AspectRatioFitter* p = f.get(); p && p->isActiveAndEnabled()) aspectOrder_.emplace_back(depthOf(*p), f);
-    std::stable_sort(aspectOrder_.begin(), aspectOrder_.end(),
+    ratioOrder_.clear();
+    for (const auto& f : ratioFitters_)
+        if (RatioFitter* p = f.get(); p && p->isActiveAndEnabled()) ratioOrder_.emplace_back(depthOf(*p), f);
+    std::stable_sort(ratioOrder_.begin(), ratioOrder_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, f] : aspectOrder_)
-        if (AspectRatioFitter* p = f.get(); p && p->isActiveAndEnabled()) p->fit();
-    aspectOrder_.clear();
+    for (const auto& [depth, f] : ratioOrder_)
+        if (RatioFitter* p = f.get(); p && p->isActiveAndEnabled()) p->fit();
+    ratioOrder_.clear();
 
     fitterOrder_.clear();
     for (const auto& f : fitters_)

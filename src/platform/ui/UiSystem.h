@@ -1,11 +1,11 @@
 #pragma once
 // The late work of the interface controls, as an EngineSystem: in afterUpdate (after
-// routines and tweens) it lays out every active aspect ratio fitter, layout group and
+// routines and tweens) it lays out every active ratio fitter, layout group and
 // content size fitter, then moves every active ScrollRect (inertia, elasticity, scroll bars, value-changed).
 // Layout runs every frame, so it follows window resizes and any change to children; it is
 // cheap for the few dozen elements of a screen.
 //
-// Layout order: aspect ratio fitters outermost first (they follow their parent's size),
+// Layout order: ratio fitters outermost first (they follow their parent's size),
 // then content size fitters deepest first (a parent's preferred size needs its children's),
 // then layout groups outermost first (a child's rectangle may stretch with its parent).
 //
@@ -20,7 +20,7 @@
 
 namespace platform {
 
-class AspectRatioFitter;
+class RatioFitter;
 class ContentSizeFitter;
 class LayoutGroup;
 class ScrollRect;
@@ -37,8 +37,8 @@ public:
 
     void add(LayoutGroup& group);
     void remove(LayoutGroup& group);
-    void add(AspectRatioFitter& fitter);
-    void remove(AspectRatioFitter& fitter);
+    void add(RatioFitter& fitter);
+    void remove(RatioFitter& fitter);
     void add(ContentSizeFitter& fitter);
     void remove(ContentSizeFitter& fitter);
     void add(ScrollRect& scroll);
@@ -51,11 +51,11 @@ private:
     static void removeFrom(std::vector<Ref<T>>& list, T& item);
 
     std::vector<Ref<LayoutGroup>> groups_;
-    std::vector<Ref<AspectRatioFitter>> aspectFitters_;
+    std::vector<Ref<RatioFitter>> ratioFitters_;
     std::vector<Ref<ContentSizeFitter>> fitters_;
     std::vector<Ref<ScrollRect>> scrolls_;
     std::vector<std::pair<int, Ref<LayoutGroup>>> groupOrder_;
-    std::vector<std::pair<int, Ref<AspectRatioFitter>>> aspectOrder_;
+    std::vector<std::pair<int, Ref<RatioFitter>>> ratioOrder_;
     std::vector<std::pair<int, Ref<ContentSizeFitter>>> fitterOrder_;
     std::vector<Ref<ScrollRect>> scrollOrder_;
 };

@@ -5,10 +5,10 @@
 
 #include "platform/render/GraphicsSystem.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/RatioFitter.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -206,28 +206,28 @@ TEST_F(LayoutTest, RebuildPlacesChildrenAtOnce) {
     EXPECT_FLOAT_EQ(placed(a).x, 40);
 }
 
-TEST_F(LayoutTest, AspectFitterCoversOrFitsEveryScreenShape) {
+TEST_F(LayoutTest, RatioFitterCoversOrFitsEveryScreenShape) {
     // A 1400×788 picture (16:9) on a canvas the size of the screen.
     GameObject& screen = canvas("Screen");
     GameObject& cover = rect("Cover", screen, {40, -30}, {1400, 788});
     cover.rectTransform()->setAnchors({0, 1}, {0, 1});  // authored off-centre: the fitter centres it
-    auto& coverFit = cover.addComponent<AspectRatioFitter>();
-    coverFit.setAspectMode(AspectMode::EnvelopeParent);
-    coverFit.setAspectRatio(1400.0f / 788);
+    auto& coverFit = cover.addComponent<RatioFitter>();
+    coverFit.setRatioMode(RatioMode::EnvelopeParent);
+    coverFit.setRatio(1400.0f / 788);
     GameObject& inside = rect("Inside", screen, {0, 0}, {10, 10});
-    auto& insideFit = inside.addComponent<AspectRatioFitter>();
-    insideFit.setAspectMode(AspectMode::FitInParent);
-    insideFit.setAspectRatio(1400.0f / 788);
+    auto& insideFit = inside.addComponent<RatioFitter>();
+    insideFit.setRatioMode(RatioMode::FitInParent);
+    insideFit.setRatio(1400.0f / 788);
     // The same picture carried by scale, with a spot drawn on it 300 px right of its centre.
     GameObject& scaled = rect("Scaled", screen, {0, 0}, {1400, 788});
-    scaled.addComponent<AspectRatioFitter>().setAspectMode(AspectMode::EnvelopeParent);
-    scaled.getComponent<AspectRatioFitter>()->setScaleContent(true);
+    scaled.addComponent<RatioFitter>().setRatioMode(RatioMode::EnvelopeParent);
+    scaled.getComponent<RatioFitter>()->setScaleContent(true);
     GameObject& spot = rect("Spot", scaled, {300, 0}, {10, 10});
     // A cover held by its bottom edge: only the sky is cut.
     GameObject& ground = rect("Ground", screen, {0, 0}, {1400, 788});
     ground.rectTransform()->setPivot({0.5f, 0});
-    ground.addComponent<AspectRatioFitter>().setAspectMode(AspectMode::EnvelopeParent);
-    ground.getComponent<AspectRatioFitter>()->setAspectRatio(1400.0f / 788);
+    ground.addComponent<RatioFitter>().setRatioMode(RatioMode::EnvelopeParent);
+    ground.getComponent<RatioFitter>()->setRatio(1400.0f / 788);
 
     struct Shape {
         int w, h;
@@ -264,14 +264,14 @@ TEST_F(LayoutTest, AspectFitterCoversOrFitsEveryScreenShape) {
     }
 }
 
-TEST_F(LayoutTest, AspectFitterSidesFollowEachOther) {
+TEST_F(LayoutTest, RatioFitterSidesFollowEachOther) {
     GameObject& screen = canvas("Screen");
     GameObject& byWidth = rect("ByWidth", screen, {0, 0}, {400, 10});
-    byWidth.addComponent<AspectRatioFitter>().setAspectMode(AspectMode::WidthControlsHeight);
-    byWidth.getComponent<AspectRatioFitter>()->setAspectRatio(2);
+    byWidth.addComponent<RatioFitter>().setRatioMode(RatioMode::WidthControlsHeight);
+    byWidth.getComponent<RatioFitter>()->setRatio(2);
     GameObject& byHeight = rect("ByHeight", screen, {0, 0}, {10, 300});
-    byHeight.addComponent<AspectRatioFitter>().setAspectMode(AspectMode::HeightControlsWidth);
-    byHeight.getComponent<AspectRatioFitter>()->setAspectRatio(0);  // no ratio: square
+    byHeight.addComponent<RatioFitter>().setRatioMode(RatioMode::HeightControlsWidth);
+    byHeight.getComponent<RatioFitter>()->setRatio(0);  // no ratio: square
     frames(1);
     EXPECT_EQ(byWidth.rectTransform()->size(), (Vec2{400, 200}));
     EXPECT_EQ(byHeight.rectTransform()->size(), (Vec2{300, 300}));

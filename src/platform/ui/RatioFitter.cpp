@@ -1,4 +1,4 @@
-#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/RatioFitter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,24 +10,24 @@
 #include "platform/ui/UiSystem.h"
 
 template <>
-struct platform::EnumNames<platform::AspectMode> {
+struct platform::EnumNames<platform::RatioMode> {
     static constexpr EnumEntry entries[] = {
         {"None", 0}, {"WidthControlsHeight", 1}, {"HeightControlsWidth", 2}, {"FitInParent", 3}, {"EnvelopeParent", 4}};
 };
 
 namespace platform {
 
-void AspectRatioFitter::visitFields(FieldVisitor& v) {
-    v("aspectMode", mode_);
-    v("aspectRatio", ratio_);
+void RatioFitter::visitFields(FieldVisitor& v) {
+    v("ratioMode", mode_);
+    v("ratio", ratio_);
     v("scaleContent", scaleContent_);
 }
 
-void AspectRatioFitter::OnEnabled() {
+void RatioFitter::OnEnabled() {
     if (UiSystem* ui = engine().system<UiSystem>()) ui->add(*this);
 }
 
-void AspectRatioFitter::OnDisabled() {
+void RatioFitter::OnDisabled() {
     if (UiSystem* ui = engine().system<UiSystem>()) ui->remove(*this);
 }
 
@@ -42,14 +42,14 @@ void placeAtPivot(RectTransform& rt) {
 
 }  // namespace
 
-void AspectRatioFitter::fit() {
+void RatioFitter::fit() {
     RectTransform* rt = gameObject().rectTransform();
-    if (!rt || mode_ == AspectMode::None) return;
+    if (!rt || mode_ == RatioMode::None) return;
     const float ratio = ratio_ > 0 ? ratio_ : 1;
     const Vec2 size = rt->size();
-    if (mode_ == AspectMode::WidthControlsHeight || mode_ == AspectMode::HeightControlsWidth) {
+    if (mode_ == RatioMode::WidthControlsHeight || mode_ == RatioMode::HeightControlsWidth) {
         const Vec2 wanted =
-            mode_ == AspectMode::WidthControlsHeight ? Vec2{size.x, size.x / ratio} : Vec2{size.y * ratio, size.y};
+            mode_ == RatioMode::WidthControlsHeight ? Vec2{size.x, size.x / ratio} : Vec2{size.y * ratio, size.y};
         if (wanted != size) rt->setSize(wanted);
         return;
     }
@@ -58,7 +58,7 @@ void AspectRatioFitter::fit() {
     if (!prt) return;
     const Vec2 room = prt->size();
     if (room.x <= 0 || room.y <= 0) return;
-    const bool envelope = mode_ == AspectMode::EnvelopeParent;
+    const bool envelope = mode_ == RatioMode::EnvelopeParent;
     placeAtPivot(*rt);
     if (scaleContent_) {
         const Vec2 own = rt->sizeDelta();

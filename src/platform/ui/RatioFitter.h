@@ -1,6 +1,5 @@
 #pragma once
-// Keeps its object's rectangle at one aspect ratio (width / height), like the aspect
-// fitters of phone interfaces. Modes:
+// Keeps its object's rectangle at one ratio of width to height. Modes:
 //   WidthControlsHeight / HeightControlsWidth: the other side follows the one kept;
 //   FitInParent: the largest rectangle of that ratio inside the parent;
 //   EnvelopeParent: the smallest one that covers the parent (a cover fit: the picture
@@ -13,14 +12,14 @@
 // With scaleContent on (FitInParent and EnvelopeParent only) the rectangle keeps its
 // authored size and the fitter sets the object's uniform scale instead, so children laid
 // out on the picture in its own pixels (a tap spot on a tree, a prop on a hill) scale and
-// move with it; the ratio is then the authored size's and aspectRatio is not read.
+// move with it; the ratio is then the authored size's and `ratio` is not read.
 //
 // Usage, for a background that must leave no bands between 4:3 and 21:9: author the
 // picture at its own size and ratio in a parent that covers the screen (a page, a root
 // canvas), and add
-//     {"type": "AspectRatioFitter", "aspectMode": "EnvelopeParent", "aspectRatio": 1.7766}
+//     {"type": "RatioFitter", "ratioMode": "EnvelopeParent", "ratio": 1.7766}
 // or, to carry children drawn in the picture's pixels with it,
-//     {"type": "AspectRatioFitter", "aspectMode": "EnvelopeParent", "scaleContent": true}
+//     {"type": "RatioFitter", "ratioMode": "EnvelopeParent", "scaleContent": true}
 // On the 1280×720 reference canvas (match 0.5) a screen is about 1108×831 at 4:3 and
 // 1413×652 at 21:9: a centred 16:9 cover loses about an eighth of its width at each side
 // on 4:3 and a tenth of its height at top and bottom on 21:9. Keep what must always be
@@ -29,23 +28,23 @@
 // Applied every frame by the UiSystem before fitters and layout groups (outermost first),
 // so it follows the screen's shape and any resize. It changes the anchors, anchored
 // position and size (or the scale) of its own rectangle; without a rect parent it does
-// nothing in the parent modes. Editor fields: aspectMode, aspectRatio, scaleContent.
+// nothing in the parent modes. Editor fields: ratioMode, ratio, scaleContent.
 
 #include "platform/scene/Component.h"
 
 namespace platform {
 
-enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+enum class RatioMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
 
-class AspectRatioFitter final : public Component {
+class RatioFitter final : public Component {
 public:
     void visitFields(FieldVisitor& v) override;
 
-    AspectMode aspectMode() const { return mode_; }
-    void setAspectMode(AspectMode m) { mode_ = m; }
+    RatioMode ratioMode() const { return mode_; }
+    void setRatioMode(RatioMode m) { mode_ = m; }
     // Width / height; values at or below zero count as 1.
-    float aspectRatio() const { return ratio_; }
-    void setAspectRatio(float widthOverHeight) { ratio_ = widthOverHeight; }
+    float ratio() const { return ratio_; }
+    void setRatio(float widthOverHeight) { ratio_ = widthOverHeight; }
     bool scaleContent() const { return scaleContent_; }
     void setScaleContent(bool on) { scaleContent_ = on; }
 
@@ -56,7 +55,7 @@ public:
     void OnDisabled() override;
 
 private:
-    AspectMode mode_ = AspectMode::None;
+    RatioMode mode_ = RatioMode::None;
     float ratio_ = 1;
     bool scaleContent_ = false;
 };
