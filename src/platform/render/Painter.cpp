@@ -319,9 +319,15 @@ struct Painter::Pictures {
         int level = 0;
         std::string path;
     };
+    struct Idle {
+        long lastAsked = 0;
+        std::size_t bytes = 0;
+        std::shared_ptr<SpriteTextures> data;
+    };
     PictureLoader loader;
     std::unordered_map<std::uint64_t, Request> requests;
     std::vector<std::weak_ptr<SpriteTextures>> live;  // every sprite with textures of this painter
+    std::vector<Idle> idle;                           // releaseIdle's scratch
 };
 
 SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float scale, bool* opaque) {
@@ -353,20 +359,50 @@ SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float sca
     return nullptr;
 }
 
+namespace {
+
+std::size_t bytesOf(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return std::size_t(w) * std::size_t(h) * 4;
+}
+
+std::size_t bytesOf(const SpriteTextures& data) {
+    std::size_t total = bytesOf(data.normal.texture) + bytesOf(data.silhouette.texture);
+    for (const auto& c : data.scaled) total += bytesOf(c.texture);
+    return total;
+}
+
+}  // namespace
+
 std::size_t Painter::textureBytes() const {
-    auto bytes = [](SDL_Texture* t) {
-        int w = 0, h = 0;
-        if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        return std::size_t(w) * std::size_t(h) * 4;
-    };
     std::size_t total = 0;
     for (const auto& w : pictures_->live)
-        if (const std::shared_ptr<SpriteTextures> data = w.lock()) {
-            total += bytes(data->normal.texture) + bytes(data->silhouette.texture);
-            for (const auto& c : data->scaled) total += bytes(c.texture);
-        }
-    for (const auto& l : layers_) total += bytes(l->texture.get());
+        if (const std::shared_ptr<SpriteTextures> data = w.lock()) total += bytesOf(*data);
+    for (const auto& l : layers_) total += bytesOf(l->texture.get());
     return total;
+}
+
+void Painter::releaseIdle(long latest) {
+    // Pictures the latest frame did not draw make room for the ones arriving, least
+    // recently drawn first, down to the idle budget.
+    auto& idle = pictures_->idle;
+    idle.clear();
+    std::size_t held = 0;
+    for (const auto& w : pictures_->live)
+        if (const std::shared_ptr<SpriteTextures> data = w.lock(); data && data->lastAsked < latest)
+            if (const std::size_t bytes = bytesOf(*data)) {
+                idle.push_back({data->lastAsked, bytes, data});
+                held += bytes;
+            }
+    if (held <= idleBudget_) return;
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.lastAsked < b.lastAsked; });
+    for (const Pictures::Idle& i : idle) {
+        if (held <= idleBudget_) break;
+        i.data->release();
+        held -= i.bytes;
+    }
+    idle.clear();
 }
 
 void Painter::releaseUnused() {
@@ -390,9 +426,15 @@ void Painter::releaseUnused() {
 void Painter::absorbPictures(bool all) {
     const Uint64 start = SDL_GetPerformanceCounter();
     const auto budget = Uint64(kUploadBudgetSeconds * double(SDL_GetPerformanceFrequency()));
+    bool roomMade = false;
     while (all || SDL_GetPerformanceCounter() - start < budget) {
         std::optional<DecodedPicture> picture = pictures_->loader.takeFinished();
         if (!picture) break;
+        if (!roomMade) {
+            // Waiting for all, this frame has been described; otherwise it is about to be.
+            releaseIdle(all ? frame_ : frame_ - 1);
+            roomMade = true;
+        }
         const auto it = pictures_->requests.find(picture->id);
         if (it == pictures_->requests.end()) continue;
         const Pictures::Request request = it->second;

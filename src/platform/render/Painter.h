@@ -17,7 +17,9 @@
 // about the size drawn (PictureLoader::factorOf steps, not below 128 pixels across) and
 // is decoded again, finer, once it is drawn more than a fifth larger than its texture.
 // Masked content waits for its mask's pictures (asking for its own meanwhile, without
-// drawing). finishPictures() waits for everything asked for (screenshots). No pixel copy
+// drawing). finishPictures() waits for everything asked for (screenshots). Pictures not
+// drawn for kReleaseFrames are released, and those the latest frame did not draw make
+// room for arriving ones beyond kIdleBudget; a frame showing one again waits for it. No pixel copy
 // stays on the CPU side once a texture exists. Steady-state frames do not allocate:
 // scratch buffers and layers (sized to the largest masked region so far) are reused.
 //
@@ -129,6 +131,11 @@ public:
     std::size_t textureBytes() const;
     // Frames after which pictures and layers not drawn are released.
     static constexpr long kReleaseFrames = 180;
+    // Bytes of pictures the latest frame did not draw that stay when new pictures arrive
+    // (the rest is released, least recently drawn first): a screen covered or hidden gives
+    // its memory to the next one before that one's textures are made.
+    static constexpr std::size_t kIdleBudget = std::size_t{4} << 20;
+    void setIdleBudget(std::size_t bytes) { idleBudget_ = bytes; }
     // Waits for every picture asked for and makes its texture.
     void finishPictures();
     int width() const { return width_; }
@@ -200,6 +207,8 @@ private:
     void setTarget(SDL_Texture* target);
     void absorbPictures(bool all);
     void releaseUnused();
+    // Releases pictures not drawn since frame `latest` beyond the idle budget.
+    void releaseIdle(long latest);
     // The copy of the sprite pre-scaled to that size, if there is one; `make`: counts the
     // frames it is drawn at that size and makes the copy once the size holds (drawn from
     // the next frame on).
@@ -268,6 +277,7 @@ private:
     int reloading_ = 0;  // of them this frame, pictures released before
     long frame_ = 0;
     long scaledCopies_ = 0;
+    std::size_t idleBudget_ = kIdleBudget;
     bool dryRun_ = false;  // only asking for pictures: nothing reaches the renderer
     std::vector<std::unique_ptr<Layer>> layers_;
     // Scratch buffers, kept between frames.

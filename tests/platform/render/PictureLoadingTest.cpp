@@ -121,4 +121,25 @@ TEST_F(PictureLoadingTest, PicturesNotDrawnForAWhileAreReleasedAndCompleteWhenSh
     expectAt(graphics->readPixels(), 80, 120, kRed, "the first frame it is shown again");
 }
 
+TEST_F(PictureLoadingTest, AHiddenScreenMakesRoomForTheNextAndIsCompleteWhenShownAgain) {
+    // With no budget, hidden pictures go as soon as others arrive; the default keeps small ones.
+    for (const std::size_t budget : {std::size_t{0}, Painter::kIdleBudget}) {
+        start(320, 240);
+        graphics->setDrawEveryFrame(true);
+        scene().createObject("Main Camera").addComponent<Camera>().setBackgroundColor(Color::black());
+        painter().setIdleBudget(budget);
+        Image& first = imageAt(canvas(), "First", {80, 120}, {100, 100}, {1, 0, 0, 1}, "test/square.png");
+        shot();
+        first.gameObject().setActive(false);
+        Image& next = imageAt(canvas(), "Next", {240, 120}, {100, 100}, {1, 1, 1, 1}, "test/quadrants.png");
+        shot();
+        next.gameObject().setActive(false);
+        first.gameObject().setActive(true);
+        frameNow();
+        EXPECT_EQ(painter().reloadingPictures(), budget == 0) << "released for the next screen, budget " << budget;
+        engine->step();
+        expectAt(graphics->readPixels(), 80, 120, kRed, "the first frame it is shown again");
+    }
+}
+
 }  // namespace
