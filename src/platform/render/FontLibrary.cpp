@@ -49,28 +49,47 @@ fs::path FontLibrary::fileFor(std::uint8_t face) {
 TTF_Font* FontLibrary::font(std::uint8_t face, int pixelSize) {
     if (!ready_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    face &= 3;
-    const int key = face * 1024 + pixelSize;
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    const fs::path file = fileFor(face);
-    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-    if (!f && !file.empty()) Log::Error("cannot open font " + file.string() + ": " + TTF_GetError());
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = FontPtr(f);
-    return f;
+    Face& f = faces_[face & 3];
+    if (!f.opened) {
+        f.opened = true;
+        const fs::path file = fileFor(face);
+        f.font.reset(file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize));
+        if (!f.font && !file.empty()) Log::Error("cannot open font " + file.string() + ": " + TTF_GetError());
+        if (f.font) TTF_SetFontHinting(f.font.get(), TTF_HINTING_LIGHT);
+        f.size = pixelSize;
+    }
+    if (f.font && f.size != pixelSize) {
+        if (TTF_SetFontSize(f.font.get(), pixelSize) != 0) {
+            Log::Error(std::string("cannot size a font: ") + TTF_GetError());
+            return nullptr;
+        }
+        f.size = pixelSize;
+    }
+    return f.font.get();
 }
 
-const GlyphMetrics& FontLibrary::glyph(TTF_Font* font, char32_t code) {
-    auto& table = metrics_[font];
-    if (auto it = table.find(code); it != table.end()) return it->second;
+const LineMetrics& FontLibrary::line(std::uint8_t face, int pixelSize) {
+    const int key = (face & 3) * 1024 + std::clamp(pixelSize, 1, 512);
+    if (auto it = lines_.find(key); it != lines_.end()) return it->second;
+    LineMetrics m;
+    if (TTF_Font* f = font(face, pixelSize)) m = {TTF_FontHeight(f), TTF_FontLineSkip(f)};
+    return lines_.emplace(key, m).first->second;
+}
+
+const GlyphMetrics& FontLibrary::glyph(std::uint8_t face, int pixelSize, char32_t code) {
+    const std::uint64_t key =
+        (std::uint64_t(face & 3) << 42) | (std::uint64_t(std::clamp(pixelSize, 1, 512)) << 32) | code;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     GlyphMetrics m;
-    if (!font || TTF_GlyphMetrics32(font, code, &m.minx, &m.maxx, &m.miny, &m.maxy, &m.advance) != 0) m = {};
-    return table.emplace(code, m).first->second;
+    TTF_Font* f = font(face, pixelSize);
+    if (!f || TTF_GlyphMetrics32(f, code, &m.minx, &m.maxx, &m.miny, &m.maxy, &m.advance) != 0) m = {};
+    return glyphs_.emplace(key, m).first->second;
 }
 
-int FontLibrary::kerning(TTF_Font* font, char32_t previous, char32_t code) const {
-    if (!font || !previous) return 0;
-    return TTF_GetFontKerningSizeGlyphs32(font, previous, code);
+int FontLibrary::kerning(std::uint8_t face, int pixelSize, char32_t previous, char32_t code) {
+    if (!previous) return 0;
+    TTF_Font* f = font(face, pixelSize);
+    return f ? TTF_GetFontKerningSizeGlyphs32(f, previous, code) : 0;
 }
 
 }  // namespace platform

@@ -16,19 +16,20 @@ void TextLayout::build(std::span<const StyledChar> text, int pixelSize, bool wra
     advances_.clear();
     width_ = height_ = 0;
     pixelSize_ = pixelSize;
-    TTF_Font* base = lib.font(kRegular, pixelSize);
-    if (!base) return;
-    const float fontHeight = float(TTF_FontHeight(base));
-    lineHeight_ = float(TTF_FontLineSkip(base)) * (lineSpacing > 0 ? lineSpacing : 1);
+    if (!lib.font(kRegular, pixelSize)) return;
+    const LineMetrics& metrics = lib.line(kRegular, pixelSize);
+    const auto fontHeight = float(metrics.height);
+    lineHeight_ = float(metrics.lineSkip) * (lineSpacing > 0 ? lineSpacing : 1);
     const bool wraps = wrap && maxWidth > 0;
 
     // Advances with kerning against the previous character of the same face.
     advances_.resize(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        TTF_Font* f = lib.font(text[i].face, pixelSize);
-        const char32_t prev = (i > 0 && text[i - 1].face == text[i].face) ? text[i - 1].code : 0;
-        advances_[i] =
-            text[i].code == U'\n' ? 0 : float(lib.glyph(f, text[i].code).advance + lib.kerning(f, prev, text[i].code));
+        const std::uint8_t face = text[i].face;
+        const char32_t prev = (i > 0 && text[i - 1].face == face) ? text[i - 1].code : 0;
+        advances_[i] = text[i].code == U'\n' ? 0
+                                             : float(lib.glyph(face, pixelSize, text[i].code).advance +
+                                                     lib.kerning(face, pixelSize, prev, text[i].code));
     }
 
     // Greedy breaking into [start, end) ranges of `text`.
@@ -70,8 +71,7 @@ void TextLayout::build(std::span<const StyledChar> text, int pixelSize, bool wra
         const float top = float(l) * lineHeight_;
         for (std::size_t i = ranges[l].start; i < ranges[l].end; ++i) {
             const StyledChar& sc = text[i];
-            TTF_Font* f = lib.font(sc.face, pixelSize);
-            const GlyphMetrics& m = lib.glyph(f, sc.code);
+            const GlyphMetrics& m = lib.glyph(sc.face, pixelSize, sc.code);
             glyphs_.push_back({sc.code, sc.face, pen + float(std::min(0, m.minx)), top, sc.coloured, sc.color});
             pen += advances_[i];
             if (!isSpace(sc.code)) inkWidth = pen;
