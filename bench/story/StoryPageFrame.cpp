@@ -25,6 +25,7 @@
 #include "platform/Platform.h"
 #include "platform/automation/AutomationDriver.h"
 #include "platform/core/Log.h"
+#include "platform/render/GlyphAtlas.h"
 #include "platform/render/GraphicsSystem.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -116,9 +117,10 @@ int main(int argc, char** argv) {
     SDL_GetRendererInfo(graphics->drawer().painter().renderer(), &info);
     std::printf(
         "story page renderer=%s frames=%d frame_ms=%.2f median_ms=%.2f drawn=%ld in_part=%ld skipped=%ld "
-        "changed_share=%.2f textures_mib=%.1f peak_rss_mib=%.1f\n",
+        "changed_share=%.2f textures_mib=%.1f text_atlas_mib=%.1f peak_rss_mib=%.1f\n",
         info.name, frames, total / frames, sorted[sorted.size() / 2], graphics->framesDrawn() - drawn0,
         graphics->framesDrawnInPart() - part0, graphics->framesSkipped() - skipped0, changed / frames,
-        double(graphics->drawer().painter().textureBytes()) / (1 << 20), double(u.ru_maxrss) / 1024.0);
+        double(graphics->drawer().painter().textureBytes()) / (1 << 20),
+        double(graphics->drawer().painter().glyphAtlas().bytes()) / (1 << 20), double(u.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -2,7 +2,8 @@
 // Glyph pictures of one renderer, packed into atlas pages (drawing code only): a first
 // page of 512 pixels square, then pages of 1024. A glyph is rendered once per face and
 // pixel size, white with its coverage in alpha, so labels tint it with vertex colours;
-// later frames only look it up.
+// only its ink is kept (with its place in the cell SDL_ttf renders); later frames only
+// look it up.
 
 #include <cstdint>
 #include <unordered_map>
@@ -17,7 +18,8 @@ namespace platform {
 struct AtlasGlyph {
     SDL_Texture* page = nullptr;  // nullptr: nothing to draw (space, missing glyph)
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-    int width = 0, height = 0;  // cell size in device pixels
+    int x = 0, y = 0;           // of the ink in the cell SDL_ttf renders, device pixels (y down)
+    int width = 0, height = 0;  // of the ink
 };
 
 class GlyphAtlas {
@@ -27,6 +29,8 @@ public:
     long id() const { return id_; }
     const AtlasGlyph& glyph(std::uint8_t face, int pixelSize, char32_t code);
     std::size_t pageCount() const { return pages_.size(); }
+    // Bytes of the pages' pixels.
+    std::size_t bytes() const;
 
 private:
     bool place(int w, int h, int& x, int& y);

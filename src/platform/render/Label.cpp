@@ -171,8 +171,8 @@ void Label::draw(Painter& painter) const {
                 c.batches.push_back({a.page, {}, {}});
                 batch = &c.batches.back();
             }
-            const float x0 = origin.x + g.x * inv, x1 = x0 + float(a.width) * inv;
-            const float y1 = origin.y - g.y * inv, y0 = y1 - float(a.height) * inv;
+            const float x0 = origin.x + (g.x + float(a.x)) * inv, x1 = x0 + float(a.width) * inv;
+            const float y1 = origin.y - (g.y + float(a.y)) * inv, y0 = y1 - float(a.height) * inv;
             const Color col = g.coloured ? g.color : Color{1, 1, 1, -1};
             const int base = int(batch->vertices.size());
             batch->vertices.push_back({{x0, y0}, {a.u0, a.v1}, col});

@@ -33,7 +33,7 @@ TEST(FontLibraryTest, SizesOfOneFaceInAnyOrderMatchAFontOpenedAtThatSize) {
         int size;
     };
     // Back and forth between sizes and faces, as labels of a screen ask for them.
-    const Ask asks[] = {{kRegular, 20}, {kRegular, 64}, {kBold, 64},    {kRegular, 20},
+    const Ask asks[] = {{kRegular, 20}, {kRegular, 64}, {kBold, 64},   {kRegular, 20},
                         {kBold, 13},    {kRegular, 64}, {kItalic, 33}, {kRegular, 13}};
     const char32_t codes[] = {U'g', U'W', U'é', U'y'};
     for (const Ask& a : asks) {
