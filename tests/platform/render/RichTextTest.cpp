@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/render/Label.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RichText.h"
+#include "platform/render/SdlHandles.h"
 
 namespace {
 using namespace platform;
@@ -122,6 +124,36 @@ TEST_F(LabelTest, HighlightedWordIsDrawnRedAndTheRestInTheLabelColour) {
     EXPECT_GT(red, 50) << "the highlighted word is red";
     EXPECT_GT(dark, 150) << "the other words are black";
     EXPECT_EQ(misplacedRed, 0) << "red only over the highlighted word";
+}
+
+TEST_F(LabelTest, GlyphsAreDrawnWhereSdlTtfRendersThemInTheirCells) {
+    scene().createObject("Main Camera").addComponent<Camera>().setBackgroundColor(Color::black());
+    Label& l = label("Ag<b>jW</b>", {300, 60});
+    l.setFontSize(40);
+    l.setColor(Color::white());
+    const PixelImage p = shot();
+    ASSERT_FLOAT_EQ(l.pixelScale(), 1.0f);
+    // White over black: each pixel is the coverage SDL_ttf gives it, the cells' tops at the
+    // label's top edge (y 90 from the screen's top), their left edges at 10 + x.
+    std::vector<float> want(320 * 240, 0.0f);
+    for (const LaidGlyph& g : l.layout().glyphs()) {
+        SurfacePtr cell(TTF_RenderGlyph32_Blended(FontLibrary::shared().font(g.face, l.appliedFontSize()), g.code,
+                                                  SDL_Color{255, 255, 255, 255}));
+        ASSERT_TRUE(cell);
+        for (int y = 0; y < cell->h; ++y)
+            for (int x = 0; x < cell->w; ++x) {
+                const int sx = 10 + int(g.x) + x, sy = 90 + int(g.y) + y;
+                const Uint32 px = static_cast<const Uint32*>(cell->pixels)[y * cell->pitch / 4 + x];
+                if (sx < 0 || sx >= 320 || sy < 0 || sy >= 240) continue;
+                float& w = want[std::size_t(sy * 320 + sx)];
+                w += float(px >> 24) * (1 - w / 255);  // overlapping cells blend
+            }
+    }
+    int off = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (std::abs(float(p.pixelAtScreen(x, 239 - y).r) - want[std::size_t(y * 320 + x)]) > 4) ++off;
+    EXPECT_EQ(off, 0) << "pixels differing from the glyphs as rendered";
 }
 
 TEST_F(LabelTest, WrapsAtSpacesAndAligns) {
