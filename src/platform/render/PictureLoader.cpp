@@ -40,7 +40,8 @@ struct Taps {
 // covers: colours weighted by alpha, so transparent pixels do not darken the edges (a
 // pixel with nothing opaque under it keeps the plain average colour, which filtering
 // blends with its neighbours when drawn). Separable: rows first, each source row once.
-// Reads any 32-bit format with alpha; writes ARGB8888.
+// Reads any 32-bit format with alpha directly and other formats a row at a time (no
+// converted copy of the whole picture); writes ARGB8888.
 SurfacePtr resample(const SDL_Surface& in, int w, int h) {
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
@@ -49,7 +50,9 @@ SurfacePtr resample(const SDL_Surface& in, int w, int h) {
         float a = 0, r = 0, g = 0, b = 0;  // alpha, and colours weighted by alpha
         float pr = 0, pg = 0, pb = 0;      // colours not weighted
     };
-    const SDL_PixelFormat& f = *in.format;
+    const bool direct = readableDirectly(in);
+    std::vector<Uint32> converted(direct ? 0 : std::size_t(in.w));
+    const SDL_PixelFormat& f = direct ? *in.format : *out->format;
     const Uint32 am = f.Amask, rm = f.Rmask, gm = f.Gmask, bm = f.Bmask;
     const Uint8 as = f.Ashift, rs = f.Rshift, gs = f.Gshift, bs = f.Bshift;
     // Rows filtered across, in a ring holding every source row one output row needs.
@@ -60,8 +63,11 @@ SurfacePtr resample(const SDL_Surface& in, int w, int h) {
         Sum* dst = &rows[std::size_t(sy % ring) * std::size_t(w)];
         if (rowIn[std::size_t(sy % ring)] == sy) return dst;
         rowIn[std::size_t(sy % ring)] = sy;
-        const auto* src =
-            reinterpret_cast<const Uint32*>(static_cast<const char*>(in.pixels) + std::size_t(sy) * in.pitch);
+        const void* row = static_cast<const char*>(in.pixels) + std::size_t(sy) * in.pitch;
+        if (!direct)
+            SDL_ConvertPixels(in.w, 1, in.format->format, row, in.pitch, SDL_PIXELFORMAT_ARGB8888, converted.data(),
+                              in.w * 4);
+        const auto* src = direct ? static_cast<const Uint32*>(row) : converted.data();
         for (int x = 0; x < w; ++x) {
             Sum acc;
             const int first = tx.first[std::size_t(x)], count = tx.count[std::size_t(x)];
@@ -233,7 +239,9 @@ DecodedPicture PictureLoader::decode(const PictureJob& job) {
     const float factor = factorOf(job.level);
     const int w = std::max(1, int(std::lround(s->w * factor))), h = std::max(1, int(std::lround(s->h * factor)));
     if (w < s->w || h < s->h) {
-        if (!readableDirectly(*s)) s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        // Rows of palette pictures cannot be converted one at a time.
+        if (SDL_ISPIXELFORMAT_INDEXED(s->format->format))
+            s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (s) s = resample(*s, w, h);
     } else if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
         // The common PNG layout: reordered in place, no second copy of the pixels.

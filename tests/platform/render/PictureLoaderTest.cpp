@@ -7,11 +7,13 @@
 #include <set>
 #include <string>
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "platform/render/PictureLoader.h"
 #include "platform/render/PixelImage.h"
+#include "platform/render/SdlHandles.h"
 
 namespace {
 using namespace platform;
@@ -47,23 +49,41 @@ protected:
 };
 
 TEST_F(PictureLoaderTest, EachSizeStepKeepsTheColoursOfThePicture) {
-    // Red, green, blue and yellow quadrants (rows from the top).
+    // Red, green, blue and yellow quadrants (rows from the top), stored with alpha, without
+    // it and with a palette.
+    SurfacePtr rgba(IMG_Load((kContent / "test/quadrants.png").c_str()));
+    ASSERT_NE(rgba, nullptr);
+    SurfacePtr rgb(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_RGB24, 0));
+    SurfacePtr indexed(SDL_CreateRGBSurfaceWithFormat(0, rgba->w, rgba->h, 8, SDL_PIXELFORMAT_INDEX8));
+    ASSERT_TRUE(rgb && indexed);
+    const SDL_Color colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    SDL_SetPaletteColors(indexed->format->palette, colours, 0, 4);
+    for (int y = 0; y < indexed->h; ++y)
+        for (int x = 0; x < indexed->w; ++x)
+            static_cast<Uint8*>(indexed->pixels)[y * indexed->pitch + x] =
+                Uint8((x >= indexed->w / 2 ? 1 : 0) + (y >= indexed->h / 2 ? 2 : 0));
+    fs::create_directories(dir_);
+    ASSERT_EQ(IMG_SavePNG(rgb.get(), (dir_ / "rgb.png").c_str()), 0) << IMG_GetError();
+    ASSERT_EQ(IMG_SavePNG(indexed.get(), (dir_ / "indexed.png").c_str()), 0) << IMG_GetError();
     const struct {
         int level;
         int size;
     } cases[] = {{0, 64}, {1, 56}, {2, 48}, {3, 40}, {4, 32}, {5, 28}, {8, 16}};
-    for (const auto& c : cases) {
-        const DecodedPicture p = PictureLoader::decode({kContent / "test/quadrants.png", c.level, false});
-        ASSERT_NE(p.surface, nullptr) << p.error;
-        EXPECT_EQ(p.surface->format->format, SDL_PIXELFORMAT_ARGB8888);
-        EXPECT_EQ(p.surface->w, c.size) << "level " << c.level;
-        EXPECT_EQ(p.surface->h, c.size) << "level " << c.level;
-        const int q = c.size / 4, f = c.size - 1 - q;
-        EXPECT_EQ(pixelOf(*p.surface, q, q), (Rgba8{255, 0, 0, 255})) << "level " << c.level;
-        EXPECT_EQ(pixelOf(*p.surface, f, q), (Rgba8{0, 255, 0, 255})) << "level " << c.level;
-        EXPECT_EQ(pixelOf(*p.surface, q, f), (Rgba8{0, 0, 255, 255})) << "level " << c.level;
-        EXPECT_EQ(pixelOf(*p.surface, f, f), (Rgba8{255, 255, 0, 255})) << "level " << c.level;
-    }
+    for (const fs::path& file : {kContent / "test/quadrants.png", dir_ / "rgb.png", dir_ / "indexed.png"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(file.filename().string() + " level " + std::to_string(c.level));
+            const DecodedPicture p = PictureLoader::decode({file, c.level, false});
+            ASSERT_NE(p.surface, nullptr) << p.error;
+            EXPECT_EQ(p.surface->format->format, SDL_PIXELFORMAT_ARGB8888);
+            EXPECT_EQ(p.surface->w, c.size);
+            EXPECT_EQ(p.surface->h, c.size);
+            EXPECT_TRUE(p.opaque);
+            const int q = c.size / 4, f = c.size - 1 - q;
+            EXPECT_EQ(pixelOf(*p.surface, q, q), (Rgba8{255, 0, 0, 255}));
+            EXPECT_EQ(pixelOf(*p.surface, f, q), (Rgba8{0, 255, 0, 255}));
+            EXPECT_EQ(pixelOf(*p.surface, q, f), (Rgba8{0, 0, 255, 255}));
+            EXPECT_EQ(pixelOf(*p.surface, f, f), (Rgba8{255, 255, 0, 255}));
+        }
 }
 
 TEST_F(PictureLoaderTest, TransparentPixelsDoNotDarkenAShrunkPicture) {
