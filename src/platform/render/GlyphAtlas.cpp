@@ -43,9 +43,9 @@ bool GlyphAtlas::place(int w, int h, int& x, int& y) {
         shelfHeight_ = 0;
     }
     if (pages_.empty() || shelfY_ + h > pageSize_ || w > pageSize_) {
-        // The first page is small: most screens need few glyphs. Pages are not cleared:
-        // only cells are sampled, and each cell brings its own transparent border.
-        const int size = pages_.empty() && w <= kFirstPageSize && h <= kFirstPageSize ? kFirstPageSize : kPageSize;
+        // Pages are small: the atlas grows a quarter of a large page at a time. Pages are
+        // not cleared: only cells are sampled, and each cell brings its own transparent border.
+        const int size = w <= kSmallPageSize && h <= kSmallPageSize ? kSmallPageSize : kPageSize;
         TexturePtr page(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size));
         if (!page) {
             Log::Error(std::string("cannot make a glyph page: ") + SDL_GetError());

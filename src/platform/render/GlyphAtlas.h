@@ -1,6 +1,6 @@
 #pragma once
-// Glyph pictures of one renderer, packed into atlas pages (drawing code only): a first
-// page of 512 pixels square, then pages of 1024. A glyph is rendered once per face and
+// Glyph pictures of one renderer, packed into atlas pages (drawing code only): pages of
+// 512 pixels square (1024 for a glyph larger than that). A glyph is rendered once per face and
 // pixel size, white with its coverage in alpha, so labels tint it with vertex colours;
 // only its ink is kept (with its place in the cell SDL_ttf renders); later frames only
 // look it up.
@@ -34,7 +34,7 @@ public:
 
 private:
     bool place(int w, int h, int& x, int& y);
-    static constexpr int kFirstPageSize = 512;
+    static constexpr int kSmallPageSize = 512;
     static constexpr int kPageSize = 1024;
     SDL_Renderer* renderer_;
     long id_;
