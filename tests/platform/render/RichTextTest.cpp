@@ -145,14 +145,14 @@ TEST_F(LabelTest, GlyphsAreDrawnWhereSdlTtfRendersThemInTheirCells) {
                 const int sx = 10 + int(g.x) + x, sy = 90 + int(g.y) + y;
                 const Uint32 px = static_cast<const Uint32*>(cell->pixels)[y * cell->pitch / 4 + x];
                 if (sx < 0 || sx >= 320 || sy < 0 || sy >= 240) continue;
-                float& w = want[std::size_t(sy * 320 + sx)];
+                float& w = want[std::size_t(sy) * 320 + std::size_t(sx)];
                 w += float(px >> 24) * (1 - w / 255);  // overlapping cells blend
             }
     }
     int off = 0;
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x)
-            if (std::abs(float(p.pixelAtScreen(x, 239 - y).r) - want[std::size_t(y * 320 + x)]) > 4) ++off;
+            if (std::abs(float(p.pixelAtScreen(x, 239 - y).r) - want[std::size_t(y) * 320 + std::size_t(x)]) > 4) ++off;
     EXPECT_EQ(off, 0) << "pixels differing from the glyphs as rendered";
 }
 
