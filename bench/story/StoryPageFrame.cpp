@@ -3,7 +3,10 @@
 // drags along the carousel, the story's card), then the frames of the page being read
 // aloud are timed (update, draw and present, on a fixed 1/60 s clock so every run shows
 // the same frames). Prints the mean and median frame time, the share of frames drawn, in
-// part and skipped, and the peak resident memory of the run.
+// part and skipped, the share of the screen changed and the pixels drawn per frame (in
+// screens, the draws' bounds within the changed regions), the draw calls per frame, the
+// peak resident memory of the run, and the share of the window's pixels that differ from
+// the same frame drawn whole (0: drawing in part shows what a whole frame would).
 //   bench_story_page [--size WxH] [--frames N]   (default 1920x1080, 300 frames)
 // See bench/run-story-bench.sh, which runs it beside the bare 200-sprite SDL2 frame.
 
@@ -97,6 +100,8 @@ int main(int argc, char** argv) {
                skipped0 = graphics->framesSkipped();
     std::vector<double> ms;
     double changed = 0;  // share of the screen changed, summed over the frames
+    double filled = 0;   // pixels the draws touched, in screens, summed over the frames
+    long calls = 0;      // device draw calls, summed over the frames
     ms.reserve(std::size_t(frames));
     for (int f = 0; f < frames; ++f) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -106,7 +111,14 @@ int main(int argc, char** argv) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         for (const platform::DeviceRect& r : graphics->drawer().changedRegions())
             changed += double(r.w) * r.h / (double(width) * height);
+        filled += double(graphics->drawer().painter().pixelsDrawn()) / (double(width) * height);
+        calls += graphics->drawer().painter().drawCalls();
     }
+    const long drawn = graphics->framesDrawn() - drawn0, inPart = graphics->framesDrawnInPart() - part0,
+               skipped = graphics->framesSkipped() - skipped0;
+    // The window shows what the frames drew in part: it must be the whole frame drawn afresh.
+    const platform::PixelImage shown = graphics->readPixels();
+    const double differing = shown.differingShare(graphics->capture(), 0);
     double total = 0;
     for (double m : ms) total += m;
     std::vector<double> sorted = ms;
@@ -117,10 +129,11 @@ int main(int argc, char** argv) {
     SDL_GetRendererInfo(graphics->drawer().painter().renderer(), &info);
     std::printf(
         "story page renderer=%s frames=%d frame_ms=%.2f median_ms=%.2f drawn=%ld in_part=%ld skipped=%ld "
-        "changed_share=%.2f textures_mib=%.1f text_atlas_mib=%.1f peak_rss_mib=%.1f\n",
-        info.name, frames, total / frames, sorted[sorted.size() / 2], graphics->framesDrawn() - drawn0,
-        graphics->framesDrawnInPart() - part0, graphics->framesSkipped() - skipped0, changed / frames,
-        double(graphics->drawer().painter().textureBytes()) / (1 << 20),
-        double(graphics->drawer().painter().glyphAtlas().bytes()) / (1 << 20), double(u.ru_maxrss) / 1024.0);
+        "changed_share=%.2f filled_screens=%.3f draw_calls=%.1f textures_mib=%.1f text_atlas_mib=%.1f "
+        "peak_rss_mib=%.1f differing_from_whole=%.6f\n",
+        info.name, frames, total / frames, sorted[sorted.size() / 2], drawn, inPart, skipped, changed / frames,
+        filled / frames, double(calls) / frames, double(graphics->drawer().painter().textureBytes()) / (1 << 20),
+        double(graphics->drawer().painter().glyphAtlas().bytes()) / (1 << 20), double(u.ru_maxrss) / 1024.0,
+        differing);
     return 0;
 }

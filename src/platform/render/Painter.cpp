@@ -43,7 +43,7 @@ struct SpriteTextures {
         int level = 0;          // halvings of the texture against the file
         int pendingLevel = -1;  // the level being decoded, -1 for none
         bool failed = false;
-        bool opaque = false;  // every pixel has full alpha
+        Painter::Coverage coverage;
     };
     // Software renderer only: the picture pre-scaled to sizes it keeps being drawn at (a
     // few, so that a breathing sprite keeps its copies as it grows and shrinks by a pixel).
@@ -57,7 +57,13 @@ struct SpriteTextures {
     Variant normal;
     Variant silhouette;
     Scaled scaled[kScaledCopies];
-    int askedW = 0, askedH = 0, askedFrames = 0;
+    // Sizes it was drawn at lately without a copy, and how often (a picture shown at a few
+    // sizes at once, e.g. clouds of one picture, counts each).
+    struct Asked {
+        int w = 0, h = 0, frames = 0;
+        long lastFrame = 0, lastUse = 0;
+    };
+    Asked asked[4];
     long uses = 0;
     long lastAsked = 0;     // the painter's frame it was last asked for in
     bool released = false;  // its textures were released unused
@@ -112,6 +118,25 @@ DeviceRect touchedByCorners(Vec2 bl, Vec2 br, Vec2 tl) {
     const Vec2 tr = br + tl - bl;
     return touched(std::min({bl.x, br.x, tl.x, tr.x}), std::min({bl.y, br.y, tl.y, tr.y}),
                    std::max({bl.x, br.x, tl.x, tr.x}), std::max({bl.y, br.y, tl.y, tr.y}));
+}
+
+// Where the texture pixels [x0, x1) x [y0, y1) land when `src` is copied to `dst`
+// (axis-aligned, mirrored by `flip`).
+SDL_FRect mapped(float x0, float y0, float x1, float y1, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
+    const float kx = dst.w / float(std::max(src.w, 1)), ky = dst.h / float(std::max(src.h, 1));
+    float a = (x0 - float(src.x)) * kx, b = (x1 - float(src.x)) * kx;
+    float c = (y0 - float(src.y)) * ky, d = (y1 - float(src.y)) * ky;
+    if (flip & SDL_FLIP_HORIZONTAL) {
+        a = dst.w - a;
+        b = dst.w - b;
+        std::swap(a, b);
+    }
+    if (flip & SDL_FLIP_VERTICAL) {
+        c = dst.h - c;
+        d = dst.h - d;
+        std::swap(c, d);
+    }
+    return {dst.x + a, dst.y + c, b - a, d - c};
 }
 
 // Draw kinds, in the hash of every recorded draw.
@@ -214,6 +239,8 @@ void Painter::beginFrame(int width, int height) {
     height_ = height;
     ++frame_;
     reloading_ = 0;
+    pixelsDrawn_ = 0;
+    drawCalls_ = 0;
     if (frame_ % 32 == 0) releaseUnused();
     absorbPictures(false);
     beginPass();
@@ -224,7 +251,6 @@ void Painter::beginPass() {
     calls_.clear();
     clippedAway_ = false;
     ink_ = Ink::Normal;
-    drawCalls_ = 0;
     originX_ = originY_ = 0;
     setTarget(screenTarget_);
     applyClip();
@@ -236,9 +262,9 @@ void Painter::setFrameRegion(const DeviceRect* region) {
     applyClip();
 }
 
-void Painter::setHidden(std::span<const DrawCall> expected, std::span<const char> hidden) {
+void Painter::setLimits(std::span<const DrawCall> expected, std::span<const DeviceRect> limits) {
     expected_ = expected;
-    hidden_ = hidden;
+    limits_ = limits;
 }
 
 void Painter::setTarget(SDL_Texture* target) {
@@ -253,7 +279,7 @@ Painter::Hasher Painter::stateHash(int kind) const {
     return h;
 }
 
-bool Painter::record(std::uint64_t hash, DeviceRect bounds, DeviceRect cover) {
+bool Painter::record(std::uint64_t hash, DeviceRect bounds, DeviceRect cover, bool clippable) {
     if (insideMask_) {
         bounds = maskRegion_;
         cover = {};
@@ -268,9 +294,21 @@ bool Painter::record(std::uint64_t hash, DeviceRect bounds, DeviceRect cover) {
     calls_.push_back({hash, bounds, cover});
     if (probing_) return false;
     if (regionOn_ && meet(bounds, region_).empty()) return false;
-    if (index < expected_.size() && index < hidden_.size() && hidden_[index] && expected_[index].hash == hash)
-        return false;
+    const bool known = index < expected_.size() && index < limits_.size() && expected_[index].hash == hash;
+    if (known && limits_[index].empty()) return false;
+    if (known && !insideMask_ && clippable) {
+        const DeviceRect& l = limits_[index];
+        const SDL_Rect r{l.x, l.y, l.w, l.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+        limited_ = true;
+    } else if (limited_) {
+        applyClip();
+    }
     ++drawCalls_;
+    const DeviceRect filled = known && limited_           ? limits_[index]
+                              : regionOn_ && !insideMask_ ? meet(bounds, region_)
+                                                          : bounds;
+    pixelsDrawn_ += long(filled.w) * filled.h;
     return true;
 }
 
@@ -278,7 +316,7 @@ void Painter::clear(Color c) {
     const SDL_Color s = toSdl(c);
     if (!record(stateHash(kClear).add(s).value(), {0, 0, width_, height_}, {0, 0, width_, height_})) return;
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
-    if (regionOn_) {
+    if (regionOn_ || limited_) {
         // A clear ignores the clip rectangle: the region is filled instead.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer_, nullptr);
@@ -330,7 +368,7 @@ struct Painter::Pictures {
     std::vector<Idle> idle;                           // releaseIdle's scratch
 };
 
-SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float scale, bool* opaque) {
+SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float scale, const Coverage** coverage) {
     auto data = std::static_pointer_cast<SpriteTextures>(sprite.drawData);
     if (!data || data->owner.lock() != life_) {
         data = std::make_shared<SpriteTextures>();
@@ -350,7 +388,7 @@ SDL_Texture* Painter::textureOf(const Sprite& sprite, bool silhouette, float sca
         // Drawn larger than this texture holds: a finer one is decoded, this one drawn meanwhile.
         if (v.level > 0 && v.pendingLevel < 0 && scale > kUpgradeSlack * PictureLoader::factorOf(v.level))
             request(std::min(levelFor(sprite, scale), v.level - 1));
-        if (opaque) *opaque = v.opaque;
+        if (coverage) *coverage = &v.coverage;
         return v.texture;
     }
     if (v.pendingLevel < 0) request(levelFor(sprite, scale));
@@ -461,7 +499,8 @@ void Painter::absorbPictures(bool all) {
         if (v.texture) SDL_DestroyTexture(v.texture);
         v.texture = texture;
         v.level = request.level;
-        v.opaque = picture->opaque;
+        auto rect = [](const SDL_Rect& r) { return DeviceRect{r.x, r.y, r.w, r.h}; };
+        v.coverage = {picture->opaque, rect(picture->visible), rect(picture->solid)};
         ++uploads_;
         if (!request.silhouette) data->dropScaled();
     }
@@ -488,11 +527,19 @@ SDL_Texture* Painter::prescaled(const Sprite& sprite, SDL_Texture* tex, int w, i
     if (!make) return nullptr;
     // Scale again only for a size that holds for a few frames (not during a scale tween).
     // The copy is drawn from the next frame on (this frame was described without it).
-    if (data->askedW == w && data->askedH == h)
-        ++data->askedFrames;
-    else
-        data->askedW = w, data->askedH = h, data->askedFrames = 0;
-    if (data->askedFrames < 3 || insideMask_) return nullptr;
+    SpriteTextures::Asked* asked = &data->asked[0];
+    for (SpriteTextures::Asked& a : data->asked) {
+        if (a.w == w && a.h == h) {
+            asked = &a;
+            break;
+        }
+        if (a.lastUse < asked->lastUse) asked = &a;
+    }
+    if (asked->w != w || asked->h != h) *asked = {w, h, 0, 0, 0};
+    if (asked->lastFrame != frame_) ++asked->frames;
+    asked->lastFrame = frame_;
+    asked->lastUse = ++data->uses;
+    if (asked->frames < 4 || insideMask_) return nullptr;
     // Large pictures keep one copy, small ones a few (the least recently drawn goes).
     const int slots = std::size_t(w) * std::size_t(h) > 512u * 512u ? 1 : SpriteTextures::kScaledCopies;
     SpriteTextures::Scaled* slot = &data->scaled[0];
@@ -556,12 +603,13 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
     const float w = e1.length(), h = e2.length();
     if (w < 1e-3f || h < 1e-3f) return;
     SDL_Texture* tex = nullptr;
-    bool opaque = false;
+    const Coverage* coverage = nullptr;
     if (sprite) {
         const float pw = std::abs(uv.width) * float(sprite->width), ph = std::abs(uv.height) * float(sprite->height);
-        tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max(w / pw, h / ph) : 1.0f, &opaque);
+        tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max(w / pw, h / ph) : 1.0f, &coverage);
         if (!tex) return;
     }
+    const bool opaque = coverage && coverage->opaque;
     if (dryRun_) return;
     const Color c = inked(color, ink_, shapeOnly_);
 
@@ -595,12 +643,33 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         const int pw = int(std::lround(w)), ph = int(std::lround(h));
         SDL_Texture* pre = prescalable ? prescaled(*sprite, tex, pw, ph, false) : nullptr;
         const SDL_FRect at = pre ? SDL_FRect{std::round(dst.x), std::round(dst.y), float(pw), float(ph)} : dst;
-        const DeviceRect bounds =
-            axisAligned ? touched(at.x, at.y, at.x + at.w, at.y + at.h) : touchedByCorners(bl, br, tl);
-        const DeviceRect cover = solid && axisAligned ? inside(at) : DeviceRect{};
+        DeviceRect bounds = axisAligned ? touched(at.x, at.y, at.x + at.w, at.y + at.h) : touchedByCorners(bl, br, tl);
+        DeviceRect cover = solid && axisAligned ? inside(at) : DeviceRect{};
+        // The software renderer copies to whole pixels (sizes cut down) and scales a clipped
+        // copy from a rounded part of the picture: a scaled copy there keeps the bounds of
+        // its whole rectangle and is not clipped to its limit.
+        const bool clippable = !software_ || pre || (src.w == int(at.w) && src.h == int(at.h));
+        if (axisAligned && coverage && clippable) {
+            // Transparent margins touch nothing (filtering reaches a pixel further), and a
+            // part of full alpha drawn opaque covers what is below.
+            const SDL_Rect& from = pre ? SDL_Rect{0, 0, tw, th} : src;
+            const DeviceRect& v = coverage->visible;
+            if (v.empty()) return;
+            const SDL_FRect seen =
+                mapped(float(v.x - 1), float(v.y - 1), float(v.x + v.w + 1), float(v.y + v.h + 1), from, at, flip);
+            bounds = meet(bounds, touched(seen.x, seen.y, seen.x + seen.w, seen.y + seen.h));
+            const DeviceRect o = meet(coverage->solid, {from.x, from.y, from.w, from.h});
+            if (cover.empty() && !o.empty() && sc.a == 255 && ink_ == Ink::Normal && !shapeOnly_) {
+                // Filtering mixes in the neighbouring texel, but for the texture's edges.
+                const float x0 = float(o.x) + (o.x > 0 ? 1.0f : 0.0f), y0 = float(o.y) + (o.y > 0 ? 1.0f : 0.0f);
+                const float x1 = float(o.x + o.w) - (o.x + o.w < tw ? 1.0f : 0.0f);
+                const float y1 = float(o.y + o.h) - (o.y + o.h < th ? 1.0f : 0.0f);
+                if (x1 > x0 && y1 > y0) cover = meet(inside(mapped(x0, y0, x1, y1, from, at, flip)), inside(at));
+            }
+        }
         const std::uint64_t hash =
             stateHash(kCopy).add(tex).add(pre).add(src).add(at).add(angle).add(flip).add(sc).add(solid).value();
-        if (!record(hash, bounds, cover)) return;
+        if (!record(hash, bounds, cover, clippable)) return;
         SDL_Texture* drawn = pre ? pre : tex;
         SDL_SetTextureBlendMode(drawn, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(drawn, sc.r, sc.g, sc.b);
@@ -776,6 +845,7 @@ void Painter::popClip() {
 void Painter::applyClip() {
     clippedAway_ = !clips_.empty() && clips_.back().empty();
     if (probing_) return;
+    limited_ = false;
     // The frame region clips what reaches the screen (layers are copied back through it).
     const bool region = regionOn_ && !insideMask_;
     if (clips_.empty() && !region) {

@@ -26,8 +26,9 @@
 // Every device draw is recorded (calls()): a hash of all it draws with and the screen
 // pixels it may touch. A probing pass only records, so a frame can be described and
 // compared with the last one before anything is drawn; a frame region limits drawing to
-// the part of the screen that changed; draws covered by a later opaque picture, and
-// draws off the screen, are left out. Opaque pictures drawn opaque do not blend.
+// the part of the screen that changed; draws are limited to what later opaque pictures
+// leave seen of them (and of the pictures, their parts not wholly transparent); draws
+// off the screen are left out. Opaque pictures drawn opaque do not blend.
 
 #include <array>
 #include <cstdint>
@@ -98,6 +99,12 @@ class Painter {
 public:
     using DeviceRect = platform::DeviceRect;
     using DrawCall = platform::DrawCall;
+    // Where a texture's pixels show and where they are of full alpha (texture pixels).
+    struct Coverage {
+        bool opaque = false;  // every pixel
+        DeviceRect visible;   // every pixel not wholly transparent lies in it
+        DeviceRect solid;     // pixels of full alpha (a large rectangle of them)
+    };
 
     Painter(SDL_Renderer* renderer, std::filesystem::path contentRoot);
     ~Painter();
@@ -116,8 +123,9 @@ public:
     std::span<const DrawCall> calls() const { return calls_; }
     // Draws of this pass touch only `region` of the screen (nullptr: all of it).
     void setFrameRegion(const DeviceRect* region);
-    // Draw i of this pass is left out when its hash is expected[i]'s and hidden[i] is set.
-    void setHidden(std::span<const DrawCall> expected, std::span<const char> hidden);
+    // Draw i of this pass, when its hash is expected[i]'s, touches only limits[i] of the
+    // screen (left out when it is empty).
+    void setLimits(std::span<const DrawCall> expected, std::span<const DeviceRect> limits);
     // Where the screen's pixels go: the renderer's output (nullptr) or a texture.
     void setScreenTarget(SDL_Texture* target) { screenTarget_ = target; }
     // Whether pictures asked for are still being decoded or wait for their texture.
@@ -186,8 +194,10 @@ public:
     bool software() const { return software_; }
     // Switches between rotated blits and triangle geometry for rotated pictures.
     void setPreferGeometry(bool on) { preferGeometry_ = on; }
-    // Device draw calls issued since beginFrame.
+    // Device draw calls issued since beginFrame (every pass).
     int drawCalls() const { return drawCalls_; }
+    // Pixels the draws issued since beginFrame may touch (within the frame region).
+    long pixelsDrawn() const { return pixelsDrawn_; }
 
     SDL_Renderer* renderer() const { return renderer_; }
     GlyphAtlas& glyphAtlas() { return *atlas_; }
@@ -199,10 +209,11 @@ private:
     friend std::uint64_t hashBytes(std::uint64_t, const void*, std::size_t);
     // The sprite's texture, or nullptr while it loads (or when it cannot be read); `scale`
     // is screen pixels per picture pixel as drawn now.
-    SDL_Texture* textureOf(const Sprite& sprite, bool silhouette, float scale, bool* opaque = nullptr);
+    SDL_Texture* textureOf(const Sprite& sprite, bool silhouette, float scale, const Coverage** coverage = nullptr);
     // Records a draw (bounds and cover in the current target's pixels); whether it is to
-    // reach the renderer.
-    bool record(std::uint64_t hash, DeviceRect bounds, DeviceRect cover = {});
+    // reach the renderer. `clippable`: clipping it to its limit leaves the rest of its
+    // pixels as they are (not so for scaled copies on the software renderer).
+    bool record(std::uint64_t hash, DeviceRect bounds, DeviceRect cover = {}, bool clippable = true);
     Hasher stateHash(int kind) const;
     void setTarget(SDL_Texture* target);
     void absorbPictures(bool all);
@@ -256,7 +267,8 @@ private:
     std::vector<DeviceRect> clips_;
     std::vector<DrawCall> calls_;
     std::span<const DrawCall> expected_;
-    std::span<const char> hidden_;
+    std::span<const DeviceRect> limits_;
+    bool limited_ = false;  // the renderer's clip is a draw's limit
     DeviceRect region_;
     bool regionOn_ = false;
     bool probing_ = false;
@@ -273,6 +285,7 @@ private:
     bool blendModesKnown_ = false;  // once a mask is first drawn
     bool fastScaling_ = false;
     int drawCalls_ = 0;
+    long pixelsDrawn_ = 0;
     int missing_ = 0;    // pictures skipped so far because they were still loading
     int reloading_ = 0;  // of them this frame, pictures released before
     long frame_ = 0;

@@ -124,6 +124,44 @@ std::size_t bytesOf(const DecodedPicture& p) {
     return p.surface ? std::size_t(p.surface->h) * std::size_t(p.surface->pitch) : 0;
 }
 
+// Where a picture's pixels are seen and where they hide what is below: its visible
+// bounds, and its largest rectangle of full alpha (the largest rectangle under each
+// row's histogram of full-alpha runs upwards).
+void measureAlpha(const SDL_Surface& s, DecodedPicture& p) {
+    const int w = s.w, h = s.h;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    std::vector<int> run(std::size_t(w) + 1, 0), stack;
+    stack.reserve(std::size_t(w) + 1);
+    long best = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const char*>(s.pixels) + std::size_t(y) * s.pitch);
+        for (int x = 0; x < w; ++x) {
+            const Uint32 a = row[x] >> 24;
+            if (a) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = y;
+            }
+            run[std::size_t(x)] = a == 0xFF ? run[std::size_t(x)] + 1 : 0;
+        }
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int height = x < w ? run[std::size_t(x)] : 0;
+            while (!stack.empty() && run[std::size_t(stack.back())] >= height) {
+                const int top = run[std::size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (const long area = long(top) * (x - left); area > best) {
+                    best = area;
+                    p.solid = {left, y - top + 1, x - left, top};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    if (x1 >= 0) p.visible = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 }  // namespace
 
 struct PictureLoader::Shared {
@@ -264,14 +302,8 @@ DecodedPicture PictureLoader::decode(const PictureJob& job) {
             for (int x = 0; x < s->w; ++x) row[x] |= 0x00FFFFFFu;
         }
     }
-    p.opaque = !job.silhouette;
-    for (int y = 0; y < s->h && p.opaque; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const char*>(s->pixels) + std::size_t(y) * s->pitch);
-        Uint32 all = 0xFF000000u;
-        for (int x = 0; x < s->w; ++x) all &= row[x];
-        p.opaque = all == 0xFF000000u;
-    }
+    measureAlpha(*s, p);
+    p.opaque = !job.silhouette && p.solid.w == s->w && p.solid.h == s->h;
     p.surface = std::move(s);
     return p;
 }

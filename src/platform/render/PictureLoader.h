@@ -37,6 +37,11 @@ struct DecodedPicture {
     SurfacePtr storage;    // the pixels `surface` shows, when it does not own them
     std::string error;     // why it failed: file and reason
     bool opaque = false;   // every pixel has full alpha
+    // In the surface's pixels: the smallest rectangle holding every pixel not wholly
+    // transparent, and a large rectangle of pixels of full alpha (the largest such;
+    // empty when there is none).
+    SDL_Rect visible{0, 0, 0, 0};
+    SDL_Rect solid{0, 0, 0, 0};
 };
 
 class PictureLoader {

@@ -87,11 +87,6 @@ void SceneDrawer::draw(const Scene& scene, int width, int height) {
 
 namespace {
 
-bool contains(const DeviceRect& outer, const DeviceRect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
 bool same(const DrawCall& a, const DrawCall& b) { return a.hash == b.hash && a.bounds == b.bounds; }
 
 }  // namespace
@@ -180,45 +175,64 @@ void SceneDrawer::mergeRegions(std::size_t most) {
     }
 }
 
-void SceneDrawer::findHidden() {
-    // Walking back from the last draw, a draw lies under the opaque pictures drawn after
-    // it when one of them covers it (only large covers are kept: a few at a time).
+namespace {
+
+// What is left of `r` once `c` is taken from it, when that is a rectangle (else `r`).
+DeviceRect cut(const DeviceRect& r, const DeviceRect& c) {
+    const int rx1 = r.x + r.w, ry1 = r.y + r.h, cx1 = c.x + c.w, cy1 = c.y + c.h;
+    if (meet(r, c).empty()) return r;
+    const bool acrossX = c.x <= r.x && cx1 >= rx1, acrossY = c.y <= r.y && cy1 >= ry1;
+    if (acrossX && acrossY) return {};
+    if (acrossX && c.y <= r.y) return {r.x, cy1, r.w, ry1 - cy1};
+    if (acrossX && cy1 >= ry1) return {r.x, r.y, r.w, c.y - r.y};
+    if (acrossY && c.x <= r.x) return {cx1, r.y, rx1 - cx1, r.h};
+    if (acrossY && cx1 >= rx1) return {r.x, r.y, c.x - r.x, r.h};
+    return r;
+}
+
+}  // namespace
+
+void SceneDrawer::limitWithin(const DeviceRect& area) {
+    // Walking back from the last draw, each draw is limited to the part of `area` it
+    // touches that the opaque pictures drawn after it leave seen (where what is left is a
+    // rectangle; nothing when they cover it all). Only large covers are kept, a few.
     constexpr std::size_t kCovers = 8;
-    const long minArea = long(width_) * long(height_) / 64;
-    hidden_.assign(described_.size(), 0);
+    const long minArea = std::max(long(area.w) * long(area.h) / 256, 256L);
+    auto size = [](const DeviceRect& r) { return long(r.w) * long(r.h); };
+    limits_.resize(described_.size());
     covers_.clear();
     for (std::size_t i = described_.size(); i-- > 0;) {
         const DrawCall& d = described_[i];
-        for (const DeviceRect& c : covers_)
-            if (contains(c, d.bounds)) {
-                hidden_[i] = 1;
-                break;
-            }
-        if (hidden_[i] || d.cover.empty() || long(d.cover.w) * long(d.cover.h) < minArea) continue;
+        DeviceRect seen = meet(d.bounds, area);
+        for (int round = 0; round < 2 && !seen.empty(); ++round)
+            for (const DeviceRect& c : covers_) seen = cut(seen, c);
+        limits_[i] = seen;
+        const DeviceRect cover = meet(d.cover, area);
+        if (seen.empty() || size(cover) < minArea) continue;
         if (covers_.size() < kCovers) {
-            covers_.push_back(d.cover);
+            covers_.push_back(cover);
             continue;
         }
-        auto smallest = std::min_element(covers_.begin(), covers_.end(), [](const DeviceRect& a, const DeviceRect& b) {
-            return long(a.w) * a.h < long(b.w) * b.h;
-        });
-        if (long(smallest->w) * smallest->h < long(d.cover.w) * d.cover.h) *smallest = d.cover;
+        auto smallest = std::min_element(covers_.begin(), covers_.end(),
+                                         [&](const DeviceRect& a, const DeviceRect& b) { return size(a) < size(b); });
+        if (size(*smallest) < size(cover)) *smallest = cover;
     }
 }
 
 void SceneDrawer::drawDescribed(std::span<const DeviceRect> regions) {
-    findHidden();
-    painter_.setHidden(described_, hidden_);
+    limitWithin(DeviceRect{0, 0, width_, height_});
+    painter_.setLimits(described_, limits_);
     if (regions.empty()) {
         painter_.beginPass();
         drawPass();
     }
     for (const DeviceRect& region : regions) {
+        limitWithin(region);
         painter_.beginPass();
         painter_.setFrameRegion(&region);
         drawPass();
     }
-    painter_.setHidden({}, {});
+    painter_.setLimits({}, {});
     painter_.setFrameRegion(nullptr);
     std::swap(last_, described_);
     lastWidth_ = width_;

@@ -8,7 +8,8 @@
 // A frame is first described (the painter records its draws without drawing), then
 // compared with the frame drawn last: an unchanged frame need not be drawn at all, and a
 // changed one only where its draws differ (the target keeping the last frame's pixels).
-// Draws wholly covered by a later opaque picture are left out.
+// Each draw is limited to what later opaque pictures leave seen of it (left out when
+// they cover it).
 //
 // Owned by the GraphicsSystem, with the painter and its renderer. Collection buffers are
 // kept between frames.
@@ -66,7 +67,8 @@ private:
     };
     void collect(GameObject& object, bool underCanvas);
     void drawPass();
-    void findHidden();
+    // The part of `area` each described draw is to draw in (limits_; empty: left out).
+    void limitWithin(const DeviceRect& area);
     void mergeRegions(std::size_t most);
     void drawWorld();
     void drawCanvas(const Canvas& canvas);
@@ -82,7 +84,7 @@ private:
     std::vector<std::pair<int, std::size_t>> order_;  // canvas sorting order, position in canvases_
     std::vector<MaskedItem> maskedItems_;
     std::vector<DrawCall> described_, last_;
-    std::vector<char> hidden_;
+    std::vector<DeviceRect> limits_;
     std::vector<DeviceRect> covers_;
     std::vector<DeviceRect> changed_;
     int width_ = 0, height_ = 0, lastWidth_ = 0, lastHeight_ = 0;

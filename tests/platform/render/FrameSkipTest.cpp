@@ -144,3 +144,88 @@ TEST_F(FrameSkipTest, CapturesShowTheCurrentStateWhateverFramesWereSkipped) {
 }
 
 }  // namespace
+
+namespace {
+using namespace platform;
+using nvtest::RenderTest;
+
+// A page-like scene: an opaque sky, a marble hidden under the opaque middle of a large
+// panel (transparent round its corners), a cloud-like marble half over the panel's top
+// edge, and a translucent shade over everything.
+TEST_F(RenderTest, DrawnInPartWhatOpaquePicturesHideIsLeftOutAndTheFrameMatchesTheWholeFrame) {
+    graphics->setDrawEveryFrame(true);
+    scene().createObject("Main Camera").addComponent<Camera>().setBackgroundColor(Color::black());
+    GameObject& ui = canvas();
+    imageAt(ui, "sky", {160, 120}, {320, 240}, {0.5f, 0.7f, 1, 1}, "test/square.png");
+    Image& hidden = imageAt(ui, "hidden", {100, 50}, {30, 30}, Color::white(), "test/marble.png");
+    Image& panel = imageAt(ui, "panel", {160, 60}, {300, 130}, Color::white(), "test/panel.png");
+    Image& cloud = imageAt(ui, "cloud", {60, 125}, {50, 50}, Color::white(), "test/marble.png");
+    imageAt(ui, "shade", {250, 180}, {80, 60}, {0, 0, 0.2f, 0.4f}, "test/square.png");
+    auto move = [](Image& image, Vec2 by) {
+        RectTransform& rt = *image.gameObject().rectTransform();
+        rt.setAnchoredPosition(rt.anchoredPosition() + by);
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool onlyThePanelDrawn;  // where it changed, the panel alone is drawn
+    } cases[] = {
+        {"hidden marble moved under the panel",
+         [&] {
+             move(hidden, {7.3f, 2.6f});
+         },
+         true},
+        {"hidden marble moved back",
+         [&] {
+             move(hidden, {-7.3f, -2.6f});
+         },
+         true},
+        {"cloud moved along the panel's edge",
+         [&] {
+             move(cloud, {1.4f, -1.3f});
+         },
+         false},
+        {"cloud moved up into the sky",
+         [&] {
+             move(cloud, {3, 30});
+         },
+         false},
+        {"panel tinted",
+         [&] {
+             panel.setColor({1, 0.9f, 0.9f, 1});
+         },
+         false},
+        {"panel faded: it hides nothing",
+         [&] {
+             panel.setColor({1, 1, 1, 0.8f});
+         },
+         false},
+        {"hidden marble moved under the faded panel",
+         [&] {
+             move(hidden, {5, 0});
+         },
+         false},
+    };
+    for (int i = 0; i < 6; ++i) graphics->capture();  // pictures loaded, scaled copies made
+    engine->step();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const long drawn = graphics->framesDrawn(), inPart = graphics->framesDrawnInPart();
+        c.apply();
+        engine->step();
+        ASSERT_EQ(graphics->framesDrawn(), drawn + 1);
+        EXPECT_EQ(graphics->framesDrawnInPart(), inPart + 1);
+        long changed = 0;
+        for (const DeviceRect& r : graphics->drawer().changedRegions()) changed += long(r.w) * r.h;
+        const long pixels = graphics->drawer().painter().pixelsDrawn();
+        if (c.onlyThePanelDrawn)
+            EXPECT_EQ(pixels, changed);
+        else
+            EXPECT_GT(pixels, changed);
+        const PixelImage shown = graphics->readPixels();
+        EXPECT_EQ(shown.differingShare(graphics->capture(), 0), 0.0);
+        engine->step();  // after the capture, the next frame is unchanged
+    }
+}
+
+}  // namespace

@@ -1,9 +1,11 @@
 // Background picture decoding: sizes and pixels of a decoded picture at each size step
-// (edges kept clean by the alpha-weighted average), silhouettes, unreadable files, and
-// jobs that outgrow the budget of pictures waiting to be taken.
+// (edges kept clean by the alpha-weighted average), where a picture shows and where it is
+// opaque, silhouettes, unreadable files, and jobs that outgrow the budget of pictures
+// waiting to be taken.
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -84,6 +86,59 @@ TEST_F(PictureLoaderTest, EachSizeStepKeepsTheColoursOfThePicture) {
             EXPECT_EQ(pixelOf(*p.surface, q, f), (Rgba8{0, 0, 255, 255}));
             EXPECT_EQ(pixelOf(*p.surface, f, f), (Rgba8{255, 255, 0, 255}));
         }
+}
+
+TEST_F(PictureLoaderTest, APictureTellsWhereItShowsAndWhereItIsOpaque) {
+    // 40 x 30 pictures (rows from the top); visible and solid are in the decoded pixels.
+    auto in = [](int x, int y, SDL_Rect r) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
+    const Rgba8 solid{10, 200, 30, 255}, faint{10, 200, 30, 40}, none{0, 0, 0, 0};
+    const struct Case {
+        const char* name;
+        std::function<Rgba8(int, int)> pixel;
+        SDL_Rect visible, opaque;
+    } cases[] = {
+        {"opaque throughout", [&](int, int) { return solid; }, {0, 0, 40, 30}, {0, 0, 40, 30}},
+        {"transparent margins round a faint rim and an opaque middle",
+         [&](int x, int y) {
+             return in(x, y, {8, 6, 20, 12}) ? solid : in(x, y, {5, 4, 27, 18}) ? faint : none;
+         },
+         {5, 4, 27, 18},
+         {8, 6, 20, 12}},
+        {"a wavy top over an opaque band: the band, wider than any column is tall",
+         [&](int x, int y) { return y >= 12 + (x % 5) ? solid
+                                    : y >= 10         ? faint
+                                                      : none; },
+         {0, 10, 40, 20},
+         {0, 16, 40, 14}},
+        {"an opaque column taller than a wide band is long",
+         [&](int x, int y) { return (x >= 30 && x < 36) || y >= 27 ? solid : none; },
+         {0, 0, 40, 30},
+         {30, 0, 6, 30}},
+        {"nothing seen", [&](int, int) { return none; }, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture p = PictureLoader::decode({picture("alpha.png", 40, 30, c.pixel), 0, false});
+        ASSERT_NE(p.surface, nullptr) << p.error;
+        auto text = [](SDL_Rect r) {
+            return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+                   std::to_string(r.h);
+        };
+        EXPECT_EQ(text(p.visible), text(c.visible));
+        EXPECT_EQ(text(p.solid), text(c.opaque));
+        EXPECT_EQ(p.opaque, c.opaque.w == 40 && c.opaque.h == 30);
+    }
+    // A shrunk picture is measured in its own pixels: the opaque middle at half size.
+    const DecodedPicture half = PictureLoader::decode({picture("half.png", 40, 30,
+                                                               [&](int x, int y) {
+                                                                   return in(x, y, {8, 6, 20, 12}) ? solid : none;
+                                                               }),
+                                                       4, false});
+    ASSERT_NE(half.surface, nullptr) << half.error;
+    EXPECT_EQ(half.solid.x, 4);
+    EXPECT_EQ(half.solid.y, 3);
+    EXPECT_EQ(half.solid.w, 10);
+    EXPECT_EQ(half.solid.h, 6);
 }
 
 TEST_F(PictureLoaderTest, TransparentPixelsDoNotDarkenAShrunkPicture) {
