@@ -50,7 +50,7 @@ public:
     // frame drawn) or whole (none). It becomes the last frame drawn.
     void drawDescribed(std::span<const DeviceRect> regions);
     // The most rectangles a changed frame is drawn in (one pass over the scene each).
-    static constexpr std::size_t kRegions = 4;
+    static constexpr std::size_t kRegions = 8;
     // The target's pixels are lost: the next frame is drawn whole.
     void forgetLastFrame() { last_.clear(); }
     // Sizes the root canvases for a screen of that size (CanvasScaler, rectangle).
