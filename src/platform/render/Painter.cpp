@@ -215,6 +215,7 @@ struct Painter::Scratch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<DeviceRect> savedClips;
+    std::vector<int> runIndices;
 };
 
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentRoot)
@@ -731,7 +732,22 @@ void Painter::drawTextureQuads(SDL_Texture* texture, const Affine2& localToSpace
     const Affine2 m = space_ * localToSpace;
     const bool axisAligned = std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f && m.a > 0 && m.d > 0;
     if (!software_ || !axisAligned) {
-        geometry(texture, localToSpace, quads, indices, false, {1, 1, 1, 1});
+        // In runs of a few glyphs of one line, each its own draw: a word changing colour
+        // changes the pixels of its run only.
+        constexpr std::size_t kRun = 8;
+        const std::size_t count = quads.size() / 4;
+        auto& runIndices = scratch_->runIndices;
+        for (std::size_t first = 0; first < count;) {
+            std::size_t end = first + 1;
+            while (end < count && end - first < kRun && quads[4 * end].position.x >= quads[4 * (end - 1)].position.x)
+                ++end;
+            runIndices.clear();
+            for (std::size_t i = 6 * first; i < std::min(6 * end, indices.size()); ++i)
+                runIndices.push_back(indices[i] - int(4 * first));
+            geometry(texture, localToSpace, quads.subspan(4 * first, 4 * (end - first)), runIndices, false,
+                     {1, 1, 1, 1});
+            first = end;
+        }
         return;
     }
     // The software renderer blits rectangles much faster than it fills triangles.

@@ -166,7 +166,8 @@ public:
     void drawTextureTriangles(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
                               std::span<const int> indices);
     // Quads of a device texture, four vertices each (bottom-left, bottom-right, top-right,
-    // top-left; one colour per quad) with `indices` triangulating them: text glyphs.
+    // top-left; one colour per quad) with `indices` triangulating them, six a quad on its
+    // own vertices: text glyphs, in reading order.
     void drawTextureQuads(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> quads,
                           std::span<const int> indices);
     // A polyline of `width` (in the object's space), as a strip of quads.
