@@ -139,6 +139,37 @@ SDL_FRect mapped(float x0, float y0, float x1, float y1, const SDL_Rect& src, co
     return {dst.x + a, dst.y + c, b - a, d - c};
 }
 
+// An axis-aligned copy of the part `from` (texture pixels) of a texture of `size` to
+// `at`, mirrored by `flip`.
+struct CopyPlace {
+    SDL_Rect from;
+    SDL_FRect at;
+    int flip;
+    SDL_Point size;
+};
+
+// A copy's bounds narrowed to the picture's parts not wholly transparent (filtering
+// reaches a pixel further), and, when it is drawn opaque, a cover of its part of full alpha.
+void narrowByCoverage(const Painter::Coverage& coverage, const CopyPlace& copy, bool drawnOpaque, DeviceRect& bounds,
+                      DeviceRect& cover) {
+    const auto& [from, at, flip, size] = copy;
+    const DeviceRect& v = coverage.visible;
+    if (v.empty()) {
+        bounds = {};
+        return;
+    }
+    const SDL_FRect seen =
+        mapped(float(v.x - 1), float(v.y - 1), float(v.x + v.w + 1), float(v.y + v.h + 1), from, at, flip);
+    bounds = meet(bounds, touched(seen.x, seen.y, seen.x + seen.w, seen.y + seen.h));
+    const DeviceRect o = meet(coverage.solid, {from.x, from.y, from.w, from.h});
+    if (!cover.empty() || o.empty() || !drawnOpaque) return;
+    // Filtering mixes in the neighbouring texel, but for the texture's edges.
+    const float x0 = float(o.x) + (o.x > 0 ? 1.0f : 0.0f), y0 = float(o.y) + (o.y > 0 ? 1.0f : 0.0f);
+    const float x1 = float(o.x + o.w) - (o.x + o.w < size.x ? 1.0f : 0.0f);
+    const float y1 = float(o.y + o.h) - (o.y + o.h < size.y ? 1.0f : 0.0f);
+    if (x1 > x0 && y1 > y0) cover = meet(inside(mapped(x0, y0, x1, y1, from, at, flip)), inside(at));
+}
+
 // Draw kinds, in the hash of every recorded draw.
 enum DrawKind : int { kClear = 1, kCopy, kGeometry, kQuad, kLayerClear, kLayerBlend };
 
@@ -610,10 +641,8 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max(w / pw, h / ph) : 1.0f, &coverage);
         if (!tex) return;
     }
-    const bool opaque = coverage && coverage->opaque;
     if (dryRun_) return;
     const Color c = inked(color, ink_, shapeOnly_);
-
     int tw = 0, th = 0;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     const float sx = uv.x * float(tw), sy = (1 - uv.y - uv.height) * float(th);
@@ -629,16 +658,14 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         // rotated down axis (-sin, cos).
         const float r = angle * kDegToRad;
         const bool mirrored = (e2.x * std::sin(r) - e2.y * std::cos(r)) < 0;
-        int flip = SDL_FLIP_NONE;
-        if (mirrored != flipY) flip |= SDL_FLIP_VERTICAL;
-        if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+        const int flip = (mirrored != flipY ? SDL_FLIP_VERTICAL : 0) | (flipX ? SDL_FLIP_HORIZONTAL : 0);
         const SDL_Color sc = toSdl(c);
         const SDL_Rect src{int(std::round(sx)), int(std::round(sy)), int(std::round(sw)), int(std::round(sh))};
         const Vec2 centre = (tl + br) * 0.5f;
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
         // An opaque picture drawn opaque replaces what is below: no blending (but for a
         // rotated one on the software renderer, which masks its corners then).
-        const bool solid = opaque && sc.a == 255 && (axisAligned || !software_);
+        const bool solid = coverage && coverage->opaque && sc.a == 255 && (axisAligned || !software_);
         const bool prescalable = axisAligned && flip == SDL_FLIP_NONE && software_ && ink_ == Ink::Normal &&
                                  src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
         const int pw = int(std::lround(w)), ph = int(std::lround(h));
@@ -646,28 +673,12 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         const SDL_FRect at = pre ? SDL_FRect{std::round(dst.x), std::round(dst.y), float(pw), float(ph)} : dst;
         DeviceRect bounds = axisAligned ? touched(at.x, at.y, at.x + at.w, at.y + at.h) : touchedByCorners(bl, br, tl);
         DeviceRect cover = solid && axisAligned ? inside(at) : DeviceRect{};
-        // The software renderer copies to whole pixels (sizes cut down) and scales a clipped
-        // copy from a rounded part of the picture: a scaled copy there keeps the bounds of
-        // its whole rectangle and is not clipped to its limit.
+        // The software renderer copies to whole pixels (sizes cut down), a clipped scaled copy from
+        // a rounded part of the picture: such a copy keeps its whole bounds and is not clipped.
         const bool clippable = !software_ || pre || (src.w == int(at.w) && src.h == int(at.h));
-        if (axisAligned && coverage && clippable) {
-            // Transparent margins touch nothing (filtering reaches a pixel further), and a
-            // part of full alpha drawn opaque covers what is below.
-            const SDL_Rect& from = pre ? SDL_Rect{0, 0, tw, th} : src;
-            const DeviceRect& v = coverage->visible;
-            if (v.empty()) return;
-            const SDL_FRect seen =
-                mapped(float(v.x - 1), float(v.y - 1), float(v.x + v.w + 1), float(v.y + v.h + 1), from, at, flip);
-            bounds = meet(bounds, touched(seen.x, seen.y, seen.x + seen.w, seen.y + seen.h));
-            const DeviceRect o = meet(coverage->solid, {from.x, from.y, from.w, from.h});
-            if (cover.empty() && !o.empty() && sc.a == 255 && ink_ == Ink::Normal && !shapeOnly_) {
-                // Filtering mixes in the neighbouring texel, but for the texture's edges.
-                const float x0 = float(o.x) + (o.x > 0 ? 1.0f : 0.0f), y0 = float(o.y) + (o.y > 0 ? 1.0f : 0.0f);
-                const float x1 = float(o.x + o.w) - (o.x + o.w < tw ? 1.0f : 0.0f);
-                const float y1 = float(o.y + o.h) - (o.y + o.h < th ? 1.0f : 0.0f);
-                if (x1 > x0 && y1 > y0) cover = meet(inside(mapped(x0, y0, x1, y1, from, at, flip)), inside(at));
-            }
-        }
+        if (axisAligned && coverage && clippable)
+            narrowByCoverage(*coverage, {pre ? SDL_Rect{0, 0, tw, th} : src, at, flip, {tw, th}},
+                             sc.a == 255 && ink_ == Ink::Normal && !shapeOnly_, bounds, cover);
         const std::uint64_t hash =
             stateHash(kCopy).add(tex).add(pre).add(src).add(at).add(angle).add(flip).add(sc).add(solid).value();
         if (!record(hash, bounds, cover, clippable)) return;
