@@ -133,7 +133,6 @@ int main(int argc, char** argv) {
         "peak_rss_mib=%.1f differing_from_whole=%.6f\n",
         info.name, frames, total / frames, sorted[sorted.size() / 2], drawn, inPart, skipped, changed / frames,
         filled / frames, double(calls) / frames, double(graphics->drawer().painter().textureBytes()) / (1 << 20),
-        double(graphics->drawer().painter().glyphAtlas().bytes()) / (1 << 20), double(u.ru_maxrss) / 1024.0,
-        differing);
+        double(graphics->drawer().painter().glyphAtlas().bytes()) / (1 << 20), double(u.ru_maxrss) / 1024.0, differing);
     return 0;
 }
