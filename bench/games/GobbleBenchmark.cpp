@@ -2,13 +2,17 @@
 //   BM_BareSprites         200 rotated sprites drawn with SDL directly (BareSprites.cpp)
 //   BM_GobbleFrame         one engine step (update + physics + draw + present) at 1920x1080
 //                          of the game's gobble scene with all 16 marbles floating, the four
-//                          hippos idling, the ripples and the marbles' spin tweens running
+//                          hippos idling, the ripples and the marbles' spin tweens running;
+//                          per frame: pixels drawn into mask layers (layer_px), masks drawn
+//                          into a layer (mask_draws), and the CPU time of the process's other
+//                          threads (threads_ms: a software GL driver's rasterizers)
 //   BM_GobbleUpdatePhysics the same step headless and without drawing: update, routines,
 //                          tweens, skeletons and the physics steps; counts heap allocations
 //                          per frame (none once the pond is full)
 // The marbles' lifetime is lengthened so the pond stays full. The renderer is SDL's default
 // unless SDL_RENDER_DRIVER says otherwise; SDL_RENDER_VSYNC=0 keeps presents from waiting.
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -26,6 +30,7 @@
 #include "platform/PlatformConfig.h"
 #include "platform/core/Log.h"
 #include "platform/render/GraphicsSystem.h"
+#include "platform/render/Painter.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/serialize/SceneLoader.h"
@@ -41,6 +46,13 @@ using Nomvale::Games::Marble;
 using Nomvale::UI::Story::StoryEffectsContext;
 
 constexpr int kFillFrames = 60 * 6;  // spawning, popping and settling
+
+// CPU time of the process or of the calling thread, in milliseconds.
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 void pumpEvents(GraphicsSystem* g) {
     SDL_Event e;
@@ -108,11 +120,21 @@ void BM_GobbleFrame(benchmark::State& state) {
     }
     GraphicsSystem* g = engine->system<GraphicsSystem>();
     g->setFrameRateCap(0);  // frame time, not the display's pace
+    const Painter& painter = g->drawer().painter();
+    double layerPixels = 0, maskLayerDraws = 0, otherThreads = 0, frames = 0;
     for (auto _ : state) {
+        const double before = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuMs(CLOCK_THREAD_CPUTIME_ID);
         pumpEvents(g);
         engine->step();
+        otherThreads += cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuMs(CLOCK_THREAD_CPUTIME_ID) - before;
+        layerPixels += double(painter.layerPixels());
+        maskLayerDraws += painter.maskLayerDraws();
+        ++frames;
     }
-    state.counters["draw_calls"] = double(g->drawer().painter().drawCalls());
+    state.counters["draw_calls"] = double(painter.drawCalls());
+    state.counters["layer_px"] = layerPixels / frames;
+    state.counters["mask_draws"] = maskLayerDraws / frames;
+    state.counters["threads_ms"] = otherThreads / frames;
     engine.reset();
     StoryEffectsContext::Reset();
 }

@@ -13,9 +13,11 @@
 
 #include "platform/assets/Sprite.h"
 #include "platform/core/Log.h"
+#include "platform/render/AlphaCoverage.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/SdlHandles.h"
+#include "platform/render/WorldBounds.h"
 
 namespace platform {
 
@@ -44,6 +46,7 @@ struct SpriteTextures {
         int pendingLevel = -1;  // the level being decoded, -1 for none
         bool failed = false;
         Painter::Coverage coverage;
+        AlphaCoverage alpha;  // of silhouettes: where their alpha is full or nothing
     };
     // Software renderer only: the picture pre-scaled to sizes it keeps being drawn at (a
     // few, so that a breathing sprite keeps its copies as it grows and shrinks by a pixel).
@@ -79,6 +82,7 @@ struct SpriteTextures {
             if (v->texture) SDL_DestroyTexture(v->texture);
             v->texture = nullptr;
             v->level = 0;
+            v->alpha = {};
         }
         dropScaled();
         released = true;
@@ -191,6 +195,53 @@ Color inked(Color c, Ink ink, bool shapeOnly) {
     return c;
 }
 
+// The device pixels (y down) a screen rectangle (y up) touches.
+DeviceRect deviceRectOf(Rect r, int height) {
+    DeviceRect d{int(std::floor(r.x)), int(std::floor(float(height) - (r.y + r.height))), 0, 0};
+    d.w = int(std::ceil(r.x + r.width)) - d.x;
+    d.h = int(std::ceil(float(height) - r.y)) - d.y;
+    return d;
+}
+
+DeviceRect shifted(DeviceRect r, int dx, int dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
+
+long areaOf(const DeviceRect& r) { return long(r.w) * long(r.h); }
+
+// Joins rectangles that overlap until none do, then the pair whose union grows least
+// until at most `most` are left.
+void separate(std::vector<DeviceRect>& rects, std::size_t most) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t a = 0; a < rects.size() && !joined; ++a)
+            for (std::size_t b = a + 1; b < rects.size(); ++b)
+                if (!meet(rects[a], rects[b]).empty()) {
+                    rects[a] = unite(rects[a], rects[b]);
+                    rects.erase(rects.begin() + long(b));
+                    joined = true;
+                    break;
+                }
+        if (joined || rects.size() <= most) continue;
+        std::size_t bestA = 0, bestB = 1;
+        long best = -1;
+        for (std::size_t a = 0; a < rects.size(); ++a)
+            for (std::size_t b = a + 1; b < rects.size(); ++b)
+                if (const long c = areaOf(unite(rects[a], rects[b])) - areaOf(rects[a]) - areaOf(rects[b]);
+                    best < 0 || c < best)
+                    best = c, bestA = a, bestB = b;
+        rects[bestA] = unite(rects[bestA], rects[bestB]);
+        rects.erase(rects.begin() + long(bestB));
+        joined = true;
+    }
+}
+
+// The most rectangles one masked draw keeps apart.
+constexpr std::size_t kMaskRects = 8;
+// Layers by role: the mask drawn each time, its inverse, the content, what stays of the
+// screen, and the mask kept between frames.
+constexpr int kMaskLayer = 0, kInverseLayer = 1, kColourLayer = 2, kKeepLayer = 3, kKeptMaskLayer = 4;
+// Masked draws of a frame whose layers its layers pass makes (each a layer of its own).
+constexpr int kPrepared = 4;
+
 }  // namespace
 
 // A 64-bit hash of the bytes of a draw's parameters (not for storage: it changes between
@@ -247,6 +298,7 @@ struct Painter::Scratch {
     std::vector<int> indices;
     std::vector<DeviceRect> savedClips;
     std::vector<int> runIndices;
+    std::vector<DeviceRect> maskRects;  // of the masked draw in progress, apart
 };
 
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentRoot)
@@ -273,12 +325,18 @@ void Painter::beginFrame(int width, int height) {
     reloading_ = 0;
     pixelsDrawn_ = 0;
     drawCalls_ = 0;
+    layerPixels_ = 0;
+    maskLayerDraws_ = 0;
+    keptMask_.lastHash = keptMask_.seenHash;
+    keptMask_.seenHash = keptMask_.frameHash = 0;
+    for (Prepared& p : prepared_) p.ready = false;
     if (frame_ % 32 == 0) releaseUnused();
     absorbPictures(false);
     beginPass();
 }
 
 void Painter::beginPass() {
+    masked_ = 0;
     clips_.clear();
     calls_.clear();
     clippedAway_ = false;
@@ -287,6 +345,13 @@ void Painter::beginPass() {
     setTarget(screenTarget_);
     applyClip();
 }
+
+void Painter::setLayersPass(bool on, std::span<const DeviceRect> regions) {
+    layersPass_ = on;
+    layersRegions_.assign(regions.begin(), regions.end());
+}
+
+bool Painter::wantsLayersPass() { return masked_ > 0 && blendModes().supported; }
 
 void Painter::setFrameRegion(const DeviceRect* region) {
     regionOn_ = region != nullptr;
@@ -313,8 +378,10 @@ Painter::Hasher Painter::stateHash(int kind) const {
 
 bool Painter::record(std::uint64_t hash, DeviceRect bounds, DeviceRect cover, bool clippable) {
     if (insideMask_) {
-        bounds = maskRegion_;
+        // Layer pixels, placed on the screen: what they may change there.
+        bounds = meet({bounds.x + originX_, bounds.y + originY_, bounds.w, bounds.h}, maskRegion_);
         cover = {};
+        if (bounds.empty()) return false;
     } else {
         const DeviceRect screen{0, 0, width_, height_};
         const DeviceRect clip = clips_.empty() ? screen : meet(clips_.back(), screen);
@@ -326,8 +393,10 @@ bool Painter::record(std::uint64_t hash, DeviceRect bounds, DeviceRect cover, bo
     calls_.push_back({hash, bounds, cover});
     if (probing_) return false;
     if (regionOn_ && meet(bounds, region_).empty()) return false;
+    if (layersPass_ && !insideMask_) return false;
     const bool known = index < expected_.size() && index < limits_.size() && expected_[index].hash == hash;
     if (known && limits_[index].empty()) return false;
+    if (!shapeOnly_ && insideMask_) layerPixels_ += long(bounds.w) * long(bounds.h);
     if (known && !insideMask_ && clippable) {
         const DeviceRect& l = limits_[index];
         const SDL_Rect r{l.x, l.y, l.w, l.h};
@@ -491,6 +560,7 @@ void Painter::releaseUnused() {
             l->texture.reset();
             l->width = l->height = 0;
         }
+    if (int(layers_.size()) > kKeptMaskLayer && !layers_[kKeptMaskLayer]->texture) keptMask_.hash = 0;
 }
 
 void Painter::absorbPictures(bool all) {
@@ -533,6 +603,7 @@ void Painter::absorbPictures(bool all) {
         v.level = request.level;
         auto rect = [](const SDL_Rect& r) { return DeviceRect{r.x, r.y, r.w, r.h}; };
         v.coverage = {picture->opaque, rect(picture->visible), rect(picture->solid)};
+        v.alpha = std::move(picture->coverage);
         ++uploads_;
         if (!request.silhouette) data->dropScaled();
     }
@@ -641,6 +712,7 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max(w / pw, h / ph) : 1.0f, &coverage);
         if (!tex) return;
     }
+    if (query_.on) return coverOfQuad(sprite, bl, br, tl, uv, flipX, flipY);
     if (dryRun_) return;
     const Color c = inked(color, ink_, shapeOnly_);
     int tw = 0, th = 0;
@@ -711,6 +783,7 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
 void Painter::drawTriangles(const Sprite* sprite, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
                             std::span<const int> indices) {
     if (clippedAway_ || vertices.empty()) return;
+    query_.mixed = query_.mixed || query_.on;  // shapes other than pictures: not known
     SDL_Texture* tex = nullptr;
     if (sprite) {
         // Screen pixels per picture pixel, from the bounds on the screen and in the picture.
@@ -734,11 +807,13 @@ void Painter::drawTriangles(const Sprite* sprite, const Affine2& localToSpace, s
 void Painter::drawTextureTriangles(SDL_Texture* texture, const Affine2& localToSpace,
                                    std::span<const DrawVertex> vertices, std::span<const int> indices) {
     if (clippedAway_) return;
+    query_.mixed = query_.mixed || query_.on;
     geometry(texture, localToSpace, vertices, indices, false, {1, 1, 1, 1});
 }
 
 void Painter::drawTextureQuads(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> quads,
                                std::span<const int> indices) {
+    query_.mixed = query_.mixed || query_.on;
     if (clippedAway_ || quads.empty() || dryRun_) return;
     const Affine2 m = space_ * localToSpace;
     const bool axisAligned = std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f && m.a > 0 && m.d > 0;
@@ -785,6 +860,7 @@ void Painter::drawTextureQuads(SDL_Texture* texture, const Affine2& localToSpace
 
 void Painter::geometry(SDL_Texture* texture, const Affine2& localToSpace, std::span<const DrawVertex> vertices,
                        std::span<const int> indices, bool flipV, Color tint) {
+    query_.mixed = query_.mixed || query_.on;
     if (vertices.empty() || dryRun_) return;
     auto& out = scratch_->vertices;
     out.resize(vertices.size());
@@ -850,20 +926,6 @@ void Painter::drawPolyline(const Affine2& localToSpace, std::span<const Vec2> po
     geometry(nullptr, localToSpace, verts, idx, false, {1, 1, 1, 1});
 }
 
-void Painter::pushClip(Rect r, bool intersect) {
-    DeviceRect d{int(std::floor(r.x)), int(std::floor(float(height_) - (r.y + r.height))), 0, 0};
-    d.w = int(std::ceil(r.x + r.width)) - d.x;
-    d.h = int(std::ceil(float(height_) - r.y)) - d.y;
-    if (intersect && !clips_.empty()) {
-        const DeviceRect& o = clips_.back();
-        const int x0 = std::max(d.x, o.x), y0 = std::max(d.y, o.y);
-        const int x1 = std::min(d.x + d.w, o.x + o.w), y1 = std::min(d.y + d.h, o.y + o.h);
-        d = {x0, y0, x1 - x0, y1 - y0};
-    }
-    clips_.push_back(d);
-    applyClip();
-}
-
 void Painter::popClip() {
     if (!clips_.empty()) clips_.pop_back();
     applyClip();
@@ -899,6 +961,7 @@ SDL_Texture* Painter::layer(int index, int width, int height) {
         l.texture.reset();
         l.texture.reset(
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.width, l.height));
+        if (index == kKeptMaskLayer) keptMask_.hash = 0;
         if (!l.texture) {
             l.width = l.height = 0;
             Log::Error(std::string("cannot make a drawing layer: ") + SDL_GetError());
@@ -908,15 +971,90 @@ SDL_Texture* Painter::layer(int index, int width, int height) {
     return l.texture.get();
 }
 
-void Painter::clearTarget(Color c) {
-    const SDL_Color s = toSdl(c);
-    if (!record(stateHash(kLayerClear).add(s).value(), {})) return;
-    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-    SDL_RenderClear(renderer_);
+void Painter::pushClip(Rect r, bool intersect) {
+    DeviceRect d = deviceRectOf(r, height_);
+    if (intersect && !clips_.empty()) {
+        const DeviceRect& o = clips_.back();
+        const int x0 = std::max(d.x, o.x), y0 = std::max(d.y, o.y);
+        const int x1 = std::min(d.x + d.w, o.x + o.w), y1 = std::min(d.y + d.h, o.y + o.h);
+        d = {x0, y0, x1 - x0, y1 - y0};
+    }
+    clips_.push_back(d);
+    applyClip();
 }
 
-void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, FunctionRef<void()> content) {
-    if (clippedAway_) return;
+void Painter::fillLayer(const DeviceRect& r, Color c) {
+    const SDL_Color s = toSdl(c);
+    const DeviceRect at = shifted(r, -originX_, -originY_);
+    if (!record(stateHash(kLayerClear).add(s).add(at).value(), at)) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+    const SDL_Rect rect{at.x, at.y, at.w, at.h};
+    SDL_RenderFillRect(renderer_, &rect);
+}
+
+Cover Painter::maskCover(Rect screenRect, FunctionRef<void()> mask) {
+    if (!coverMaps_ || insideMask_ || dryRun_) return Cover::Mixed;
+    const Ink previous = ink_;
+    const int missingBefore = missing_;
+    query_ = {};
+    query_.on = true;
+    query_.rect = deviceRectOf(screenRect, height_);
+    // A pixel more on every side: the content's own rounding.
+    query_.rect = {query_.rect.x - 1, query_.rect.y - 1, query_.rect.w + 2, query_.rect.h + 2};
+    dryRun_ = shapeOnly_ = true;
+    setInk(Ink::White);
+    mask();
+    dryRun_ = shapeOnly_ = false;
+    setInk(previous);
+    query_.on = false;
+    if (query_.opaque) return Cover::Opaque;
+    if (query_.mixed || missing_ != missingBefore) return Cover::Mixed;
+    return Cover::Clear;
+}
+
+void Painter::coverOfQuad(const Sprite* sprite, Vec2 bl, Vec2 br, Vec2 tl, Rect uv, bool flipX, bool flipY) {
+    // The query's corners in the quad's parameters (s along bl→br, t along bl→tl).
+    const Vec2 e1 = br - bl, e2 = tl - bl;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::abs(det) < 1e-6f) return;  // nothing drawn
+    const DeviceRect& q = query_.rect;
+    float s0 = 1e30f, s1 = -1e30f, t0 = 1e30f, t1 = -1e30f;
+    for (const Vec2 p : {Vec2{float(q.x), float(q.y)}, Vec2{float(q.x + q.w), float(q.y)},
+                         Vec2{float(q.x), float(q.y + q.h)}, Vec2{float(q.x + q.w), float(q.y + q.h)}}) {
+        const Vec2 d = p - bl;
+        const float s = (d.x * e2.y - d.y * e2.x) / det, t = (e1.x * d.y - e1.y * d.x) / det;
+        s0 = std::min(s0, s), s1 = std::max(s1, s), t0 = std::min(t0, t), t1 = std::max(t1, t);
+    }
+    if (s1 <= 0 || t1 <= 0 || s0 >= 1 || t0 >= 1) return;  // the query misses the quad: clear
+    const bool partly = s0 < 0 || t0 < 0 || s1 > 1 || t1 > 1;
+    s0 = std::max(s0, 0.0f), t0 = std::max(t0, 0.0f), s1 = std::min(s1, 1.0f), t1 = std::min(t1, 1.0f);
+    Cover c = Cover::Opaque;  // a plain rectangle
+    if (sprite) {
+        const auto* data = static_cast<const SpriteTextures*>(sprite->drawData.get());
+        const AlphaCoverage* coverage = data ? &data->silhouette.alpha : nullptr;
+        if (!coverage || coverage->empty()) {
+            query_.mixed = true;
+            return;
+        }
+        // Texels from the picture's top-left corner (v runs up), a texel more on every
+        // side for filtering.
+        const float w = float(coverage->width()), h = float(coverage->height());
+        auto tx = [&](float s) { return (uv.x + (flipX ? 1 - s : s) * uv.width) * w; };
+        auto ty = [&](float t) { return (1 - (uv.y + (flipY ? 1 - t : t) * uv.height)) * h; };
+        const float x0 = std::min(tx(s0), tx(s1)), x1 = std::max(tx(s0), tx(s1));
+        const float y0 = std::min(ty(t0), ty(t1)), y1 = std::max(ty(t0), ty(t1));
+        c = coverage->over(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+    }
+    if (c == Cover::Opaque && !partly)
+        query_.opaque = true;
+    else if (c != Cover::Clear)
+        query_.mixed = true;
+}
+
+void Painter::drawMasked(Rect maskBounds, std::span<const Rect> regions, bool outside, FunctionRef<void()> mask,
+                         FunctionRef<void()> content) {
+    if (clippedAway_ || regions.empty()) return;
     if (dryRun_) {
         // Within content that waits for its own mask: only the pictures are asked for.
         mask();
@@ -924,20 +1062,29 @@ void Painter::drawMasked(Rect region, bool outside, FunctionRef<void()> mask, Fu
         return;
     }
     if (insideMask_) {
-        // One level of layers: a nested mask clips to its region.
-        if (!outside) pushClip(region);
+        // One level of layers: a nested mask clips to its regions.
+        Rect all = regions[0];
+        for (const Rect& r : regions) all = unite(all, r);
+        if (!outside) pushClip(all);
         content();
         if (!outside) popClip();
         return;
     }
-    pushClip(region);
-    pushClip({0, 0, float(width_), float(height_)});
-    const DeviceRect r = clips_.back();
-    popClip();
+    // The regions on the screen within the clip (inside: within the mask), apart.
+    const DeviceRect screen{0, 0, width_, height_};
+    const DeviceRect clip = clips_.empty() ? screen : meet(clips_.back(), screen);
+    const DeviceRect maskArea = meet(deviceRectOf(maskBounds, height_), screen);
+    auto& rects = scratch_->maskRects;
+    rects.clear();
+    for (const Rect& region : regions) {
+        const DeviceRect d = meet(deviceRectOf(region, height_), outside ? clip : meet(clip, maskArea));
+        if (!d.empty()) rects.push_back(d);
+    }
+    separate(rects, kMaskRects);
     // A mask whose pictures are still loading would show too much or too little: the
     // content waits for it.
-    if (!clippedAway_ && r.w > 0 && r.h > 0 && maskLoaded(mask, content)) compositeMasked(r, outside, mask, content);
-    popClip();
+    if (rects.empty() || !maskLoaded(mask, content)) return;
+    compositeMasked(maskArea, outside, mask, content);
 }
 
 bool Painter::maskLoaded(FunctionRef<void()> mask, FunctionRef<void()> content) {
@@ -955,45 +1102,66 @@ bool Painter::maskLoaded(FunctionRef<void()> mask, FunctionRef<void()> content) 
     return missing_ == missingBefore;
 }
 
-void Painter::intoLayer(SDL_Texture* target, const DeviceRect& r, Color fill, Ink ink) {
+void Painter::intoLayer(SDL_Texture* target, const DeviceRect& region, Ink ink) {
     setTarget(target);
-    originX_ = r.x;
-    originY_ = r.y;
+    originX_ = region.x;
+    originY_ = region.y;
+    maskRegion_ = region;
     clips_.clear();
     applyClip();
-    clearTarget(fill);  // the whole layer: past the region it is never read
     setInk(ink);
 }
 
-void Painter::blendLayer(SDL_Texture* source, SDL_BlendMode mode, const DeviceRect& r, bool onScreen) {
-    const SDL_Rect from{0, 0, r.w, r.h};
-    const SDL_Rect to = onScreen ? SDL_Rect{r.x, r.y, r.w, r.h} : from;
-    if (!record(stateHash(kLayerBlend).add(source).add(mode).add(to).value(), {to.x, to.y, to.w, to.h})) return;
+void Painter::blendLayer(SDL_Texture* source, const DeviceRect& sourceRegion, SDL_BlendMode mode, const DeviceRect& r) {
+    const SDL_Rect from{r.x - sourceRegion.x, r.y - sourceRegion.y, r.w, r.h};
+    const SDL_Rect to{r.x - originX_, r.y - originY_, r.w, r.h};
+    if (!record(stateHash(kLayerBlend).add(source).add(mode).add(from).add(to).value(), {to.x, to.y, to.w, to.h}))
+        return;
     SDL_SetTextureBlendMode(source, mode);
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
     SDL_RenderCopy(renderer_, source, &from, &to);
 }
 
-void Painter::compositeMasked(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
+void Painter::compositeMasked(const DeviceRect& maskArea, bool outside, FunctionRef<void()> mask,
                               FunctionRef<void()> content) {
     const Ink previous = ink_;
+    const bool probing = probing_;
     scratch_->savedClips = clips_;
-    maskRegion_ = {r.x, r.y, r.w, r.h};
+    const auto& rects = scratch_->maskRects;
+    DeviceRect all;
+    bool drawn = !regionOn_ && !(layersPass_ && !layersRegions_.empty());
+    for (const DeviceRect& r : rects) {
+        all = unite(all, r);
+        drawn = drawn || (regionOn_ && !meet(r, region_).empty());
+        if (layersPass_)
+            for (const DeviceRect& region : layersRegions_) drawn = drawn || !meet(r, region).empty();
+    }
+    // Where this pass draws none of the regions, the draws are only recorded.
+    if (!drawn) probing_ = true;
     insideMask_ = true;
-    // Layers cover the region only; their pixel (0, 0) is the region's top-left corner.
-    // They are drawn without a clip rectangle (OpenGL renderers misplace the screen's clip
-    // on texture targets); only the region is copied back.
-    const ScreenBlends onto = blendModes().supported ? compositeBlended(r, outside, mask, content)
-                                                     : compositeInLayers(r, outside, mask, content);
+    // Layers are drawn without a clip rectangle (OpenGL renderers misplace the screen's
+    // clip on texture targets); only the regions are copied back.
+    // Layers made in the frame's layers pass are only recorded again.
+    const int ordinal = masked_++;
+    Prepared* const prepared = blendModes().supported && ordinal < kPrepared ? &prepared_[ordinal] : nullptr;
+    if (prepared && prepared->ready) probing_ = true;
+    const ScreenBlends onto = blendModes().supported
+                                  ? compositeBlended(maskArea, all, outside, mask, content,
+                                                     prepared ? kKeptMaskLayer + 1 + ordinal : kColourLayer)
+                                  : compositeInLayers(all, outside, mask, content);
+    if (prepared && layersPass_ && drawn) prepared->ready = true;
     setTarget(screenTarget_);
     originX_ = originY_ = 0;
     insideMask_ = false;
     setInk(previous);
     clips_ = scratch_->savedClips;
+    if (drawn) probing_ = probing;
     applyClip();
-    for (const auto& [layerTexture, mode] : onto)
-        if (layerTexture) blendLayer(layerTexture, mode, r, true);
+    for (const DeviceRect& r : rects)
+        for (const auto& [layerTexture, mode] : onto)
+            if (layerTexture) blendLayer(layerTexture, all, mode, r);
+    probing_ = probing;
 }
 
 const Painter::BlendModes& Painter::blendModes() {
@@ -1008,7 +1176,7 @@ const Painter::BlendModes& Painter::blendModes() {
         m.keepOutside = mode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
         m.premultiplied = mode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
         // The software renderer takes none of these; it draws masks in four layers.
-        SDL_Texture* probe = layer(0, 1, 1);
+        SDL_Texture* probe = layer(kMaskLayer, 1, 1);
         m.supported = !software_ && probe && SDL_SetTextureBlendMode(probe, m.keepInside) == 0 &&
                       SDL_SetTextureBlendMode(probe, m.keepOutside) == 0 &&
                       SDL_SetTextureBlendMode(probe, m.premultiplied) == 0;
@@ -1016,48 +1184,107 @@ const Painter::BlendModes& Painter::blendModes() {
     return blendModes_;
 }
 
-Painter::ScreenBlends Painter::compositeBlended(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
-                                                FunctionRef<void()> content) {
+SDL_Texture* Painter::maskLayer(const DeviceRect& maskArea, const DeviceRect& all, FunctionRef<void()> mask,
+                                DeviceRect& region) {
+    // The mask's draws, hashed (recorded without drawing, then forgotten): the same
+    // hash, the same layer.
+    const std::size_t before = calls_.size();
+    const bool probing = probing_;
+    probing_ = true;
+    intoLayer(nullptr, maskArea, Ink::White);
+    mask();
+    Hasher key{std::uint64_t(kKeptMaskLayer)};
+    key.add(maskArea).all(std::span<const DrawCall>(calls_).subspan(before));
+    calls_.resize(before);
+    probing_ = probing;
+    const std::uint64_t hash = key.value();
+    // A mask drawn the same in two frames running is kept in a layer of its own over its
+    // whole area; others are drawn over the content's regions only, each time.
+    if (keptMask_.frameHash == 0 && (hash == keptMask_.hash || hash == keptMask_.lastHash)) keptMask_.frameHash = hash;
+    keptMask_.seenHash = hash;
+    const bool kept = hash == keptMask_.frameHash;
+    region = kept ? maskArea : meet(all, maskArea);
+    SDL_Texture* const target = layer(kept ? kKeptMaskLayer : kMaskLayer, region.w, region.h);
+    if (!target || region.empty()) return target;
+    const bool reuse = kept && keptMask_.hash == hash;
+    // A kept layer is drawn whole, wherever this pass draws.
+    const bool regionOn = regionOn_;
+    const auto expected = expected_;
+    if (reuse) {
+        probing_ = true;
+    } else if (kept) {
+        regionOn_ = false;
+        expected_ = {};
+    }
+    intoLayer(target, region, Ink::White);
+    fillLayer(region, {0, 0, 0, 0});
+    mask();
+    if (!probing_) {
+        if (kept) keptMask_.hash = hash;
+        ++maskLayerDraws_;
+    }
+    probing_ = probing;
+    regionOn_ = regionOn;
+    expected_ = expected;
+    return target;
+}
+
+Painter::ScreenBlends Painter::compositeBlended(const DeviceRect& maskArea, const DeviceRect& all, bool outside,
+                                                FunctionRef<void()> mask, FunctionRef<void()> content,
+                                                int colourLayer) {
     // The content is drawn once, on transparent black (premultiplied colour c·a, alpha a),
     // multiplied by the mask's alpha m (or 1 - m), and laid over the screen:
     // screen·(1 - a·m) + c·a·m.
     const BlendModes& modes = blendModes();
-    SDL_Texture* const maskLayer = layer(0, r.w, r.h);  // m in every channel
-    SDL_Texture* const colour = layer(2, r.w, r.h);
-    if (!maskLayer || !colour) return {};
+    DeviceRect maskRegion;
     shapeOnly_ = true;
-    intoLayer(maskLayer, r, {0, 0, 0, 0}, Ink::White);
-    mask();
+    SDL_Texture* const maskTexture = maskLayer(maskArea, all, mask, maskRegion);  // m in every channel
     shapeOnly_ = false;
-    intoLayer(colour, r, {0, 0, 0, 0}, Ink::Normal);
+    SDL_Texture* const colour = layer(colourLayer, all.w, all.h);
+    if (!maskTexture || !colour) return {};
+    intoLayer(colour, all, Ink::Normal);
+    const auto& rects = scratch_->maskRects;
+    for (const DeviceRect& r : rects) fillLayer(r, {0, 0, 0, 0});
     content();
-    blendLayer(maskLayer, outside ? modes.keepOutside : modes.keepInside, r, false);
+    // Outside the mask's area m is 0: inside, nothing is left there (the regions lie
+    // within it); outside, everything.
+    for (const DeviceRect& r : rects)
+        if (const DeviceRect m = meet(r, maskRegion); !m.empty())
+            blendLayer(maskTexture, maskRegion, outside ? modes.keepOutside : modes.keepInside, m);
     return {{{colour, modes.premultiplied}, {nullptr, SDL_BLENDMODE_NONE}}};
 }
 
-Painter::ScreenBlends Painter::compositeInLayers(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
+Painter::ScreenBlends Painter::compositeInLayers(const DeviceRect& all, bool outside, FunctionRef<void()> mask,
                                                  FunctionRef<void()> content) {
-    SDL_Texture* const maskLayer = layer(0, r.w, r.h);     // mask alpha m
-    SDL_Texture* const inverseLayer = layer(1, r.w, r.h);  // 1 - m
-    SDL_Texture* const colour = layer(2, r.w, r.h);        // content colour, premultiplied: c·a·m
-    SDL_Texture* const keep = layer(3, r.w, r.h);          // what stays of the screen: 1 - a·m
-    if (!maskLayer || !inverseLayer || !colour || !keep) return {};
+    SDL_Texture* const maskTexture = layer(kMaskLayer, all.w, all.h);  // mask alpha m
+    SDL_Texture* const inverse = layer(kInverseLayer, all.w, all.h);   // 1 - m
+    SDL_Texture* const colour = layer(kColourLayer, all.w, all.h);     // content colour, premultiplied: c·a·m
+    SDL_Texture* const keep = layer(kKeepLayer, all.w, all.h);         // what stays of the screen: 1 - a·m
+    if (!maskTexture || !inverse || !colour || !keep) return {};
+    const auto& rects = scratch_->maskRects;
+    auto fill = [&](SDL_Texture* target, Color c, Ink ink) {
+        intoLayer(target, all, ink);
+        for (const DeviceRect& r : rects) fillLayer(r, c);
+    };
+    auto blend = [&](SDL_Texture* source, SDL_BlendMode mode) {
+        for (const DeviceRect& r : rects) blendLayer(source, all, mode, r);
+    };
     // Outside the mask, the roles of m and 1 - m swap.
-    SDL_Texture* const shown = outside ? inverseLayer : maskLayer;
-    SDL_Texture* const hidden = outside ? maskLayer : inverseLayer;
+    SDL_Texture* const shown = outside ? inverse : maskTexture;
+    SDL_Texture* const hidden = outside ? maskTexture : inverse;
     shapeOnly_ = true;
-    intoLayer(maskLayer, r, {0, 0, 0, 1}, Ink::White);
+    fill(maskTexture, {0, 0, 0, 1}, Ink::White);
     mask();
-    intoLayer(inverseLayer, r, {1, 1, 1, 1}, Ink::Black);
+    fill(inverse, {1, 1, 1, 1}, Ink::Black);
     mask();
     shapeOnly_ = false;
-    intoLayer(colour, r, {0, 0, 0, 1}, Ink::Normal);
+    fill(colour, {0, 0, 0, 1}, Ink::Normal);
     content();
-    blendLayer(shown, SDL_BLENDMODE_MOD, r, false);
-    intoLayer(keep, r, {1, 1, 1, 1}, Ink::Black);
+    blend(shown, SDL_BLENDMODE_MOD);
+    fill(keep, {1, 1, 1, 1}, Ink::Black);
     content();
-    blendLayer(shown, SDL_BLENDMODE_MOD, r, false);
-    blendLayer(hidden, SDL_BLENDMODE_ADD, r, false);
+    blend(shown, SDL_BLENDMODE_MOD);
+    blend(hidden, SDL_BLENDMODE_ADD);
     return {{{keep, SDL_BLENDMODE_MOD}, {colour, SDL_BLENDMODE_ADD}}};
 }
 

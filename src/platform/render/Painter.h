@@ -8,7 +8,10 @@
 // It also does masking without a stencil buffer: drawMasked() draws content into
 // off-screen layers and keeps it only where (or only where not) a mask shape covers.
 // Inks: Normal draws colours; Black draws only coverage (what a layer hides); White
-// draws a shape's alpha in white (what a mask lets through).
+// draws a shape's alpha in white (what a mask lets through). Mask pictures keep a coarse
+// map of their alpha (AlphaCoverage): maskCover() tells, without drawing, content that
+// the mask wholly shows or hides, which needs no layers. Layers cover only the regions
+// asked for; a mask drawn the same in consecutive frames keeps its layer.
 //
 // Owned by the SceneDrawer; lives as long as the renderer. Pictures load in the
 // background: the first draw of a sprite asks a PictureLoader to decode its file and
@@ -41,6 +44,7 @@
 #include <SDL_blendmode.h>
 
 #include "platform/core/Math.h"
+#include "platform/render/AlphaCoverage.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -121,6 +125,13 @@ public:
     bool probing() const { return probing_; }
     // The draws of this pass so far.
     std::span<const DrawCall> calls() const { return calls_; }
+    // A layers pass draws only the layers of masked content (for the frame's `regions`;
+    // none: all of it), which the passes after it in the frame copy without drawing them
+    // again: on renderers that finish drawing into a texture before it is read, the
+    // screen's drawing is not held up for them. Whether the pass described last had
+    // masked content a layers pass would make.
+    void setLayersPass(bool on, std::span<const DeviceRect> regions = {});
+    bool wantsLayersPass();
     // Draws of this pass touch only `region` of the screen (nullptr: all of it).
     void setFrameRegion(const DeviceRect* region);
     // Draw i of this pass, when its hash is expected[i]'s, touches only limits[i] of the
@@ -181,10 +192,22 @@ public:
     bool clippedAway() const { return clippedAway_; }
 
     // Draws `content` so that it shows only where `mask` covers (outside: only where it
-    // does not), within `screenRegion` (screen pixels, y up); nothing outside the region
-    // is touched. While inside, a nested call draws its content clipped to its region.
-    void drawMasked(Rect screenRegion, bool outside, FunctionRef<void()> mask, FunctionRef<void()> content);
+    // does not), within `regions` (screen pixels, y up; overlapping ones are joined);
+    // nothing outside them is touched. `maskBounds`: where the mask may cover. While
+    // inside, a nested call draws its content clipped to its regions.
+    void drawMasked(Rect maskBounds, std::span<const Rect> regions, bool outside, FunctionRef<void()> mask,
+                    FunctionRef<void()> content);
     bool insideMask() const { return insideMask_; }
+    // What `mask` lets through over a screen rectangle (y up): all of it (Opaque), nothing
+    // (Clear), or it cannot tell (Mixed: edges, pictures still loading, shapes other than
+    // pictures). Draws nothing.
+    Cover maskCover(Rect screenRect, FunctionRef<void()> mask);
+    // Off: maskCover() always answers Mixed (everything masked goes through layers).
+    void setMaskCoverMaps(bool on) { coverMaps_ = on; }
+    // Since beginFrame: pixels of masked content drawn into layers (and blended between
+    // them), and masks drawn into a layer.
+    long layerPixels() const { return layerPixels_; }
+    int maskLayerDraws() const { return maskLayerDraws_; }
 
     // Screen-space bounding box (y up) of a local rectangle under localToSpace.
     Rect screenBounds(const Affine2& localToSpace, Rect local) const;
@@ -235,28 +258,39 @@ private:
     // drawing; while they load, the content asks for its own too), and the drawing of the
     // content through the mask into layers covering `r`, then onto the screen.
     bool maskLoaded(FunctionRef<void()> mask, FunctionRef<void()> content);
-    void compositeMasked(const DeviceRect& r, bool outside, FunctionRef<void()> mask, FunctionRef<void()> content);
-    // The layers a masked region leaves to copy onto the screen, in order, with their blends.
+    // Through layers over the regions in scratch_->maskRects (apart, on the screen);
+    // `maskArea`: the screen pixels the mask may cover.
+    void compositeMasked(const DeviceRect& maskArea, bool outside, FunctionRef<void()> mask,
+                         FunctionRef<void()> content);
+    // The layers a masked draw leaves to copy onto the screen, in order, with their
+    // blends; they cover the regions' bounds `all`.
     using ScreenBlends = std::array<std::pair<SDL_Texture*, SDL_BlendMode>, 2>;
     // Where the renderer takes custom blend modes: the content drawn once into a layer,
     // multiplied by the mask's layer, laid over the screen premultiplied (two layers).
-    ScreenBlends compositeBlended(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
-                                  FunctionRef<void()> content);
+    ScreenBlends compositeBlended(const DeviceRect& maskArea, const DeviceRect& all, bool outside,
+                                  FunctionRef<void()> mask, FunctionRef<void()> content, int colourLayer);
+    // The mask's alpha in a layer covering `region` (set here): its whole area in the
+    // layer kept between frames, or the part of `all` in it, drawn now.
+    SDL_Texture* maskLayer(const DeviceRect& maskArea, const DeviceRect& all, FunctionRef<void()> mask,
+                           DeviceRect& region);
     // Elsewhere (software renderer): the mask and its inverse, the content's colour and
     // its coverage, in four layers, combined with multiplying and adding blends.
-    ScreenBlends compositeInLayers(const DeviceRect& r, bool outside, FunctionRef<void()> mask,
+    ScreenBlends compositeInLayers(const DeviceRect& all, bool outside, FunctionRef<void()> mask,
                                    FunctionRef<void()> content);
-    // Makes a layer the target for a region `r` of the screen, filled with `fill`.
-    void intoLayer(SDL_Texture* target, const DeviceRect& r, Color fill, Ink ink);
-    // Copies a layer's region onto the current target, at its (0, 0) or (onScreen) at r.
-    void blendLayer(SDL_Texture* source, SDL_BlendMode mode, const DeviceRect& r, bool onScreen);
+    // Makes a layer the target, its pixel (0, 0) at the screen's `region` corner.
+    void intoLayer(SDL_Texture* target, const DeviceRect& region, Ink ink);
+    // Fills screen pixels `r` of the current layer (no blending).
+    void fillLayer(const DeviceRect& r, Color c);
+    // Copies screen pixels `r` from a layer covering `sourceRegion` onto the current target.
+    void blendLayer(SDL_Texture* source, const DeviceRect& sourceRegion, SDL_BlendMode mode, const DeviceRect& r);
+    // maskCover()'s part for one quad of the mask (corners on the device; no sprite: a
+    // plain rectangle).
+    void coverOfQuad(const Sprite* sprite, Vec2 bl, Vec2 br, Vec2 tl, Rect uv, bool flipX, bool flipY);
     struct BlendModes {
         SDL_BlendMode keepInside{}, keepOutside{}, premultiplied{};
         bool supported = false;
     };
     const BlendModes& blendModes();
-    // Fills the whole current target, alpha included (no blending: a clear).
-    void clearTarget(Color c);
 
     SDL_Renderer* renderer_;
     std::filesystem::path contentRoot_;
@@ -275,7 +309,7 @@ private:
     bool probing_ = false;
     SDL_Texture* screenTarget_ = nullptr;
     SDL_Texture* target_ = nullptr;
-    DeviceRect maskRegion_;      // screen pixels of the masked region being drawn
+    DeviceRect maskRegion_;      // screen pixels the current layer holds
     std::uint64_t uploads_ = 0;  // textures made or replaced so far
     bool clippedAway_ = false;
     bool insideMask_ = false;
@@ -294,6 +328,27 @@ private:
     std::size_t idleBudget_ = kIdleBudget;
     bool dryRun_ = false;  // only asking for pictures: nothing reaches the renderer
     std::vector<std::unique_ptr<Layer>> layers_;
+    struct CoverQuery {
+        bool on = false;
+        DeviceRect rect;
+        bool opaque = false;  // a quad of the mask covers all of it opaquely
+        bool mixed = false;   // one covers some of it, or cannot tell
+    } query_;
+    bool coverMaps_ = true;
+    // The layer kept for a mask: the hash of the mask's draws it holds, this frame's
+    // choice, and the hashes seen in this frame and the one before.
+    struct KeptMask {
+        std::uint64_t hash = 0, frameHash = 0, seenHash = 0, lastHash = 0;
+    } keptMask_;
+    struct Prepared {
+        bool ready = false;  // made this frame
+    };
+    std::array<Prepared, 4> prepared_{};
+    bool layersPass_ = false;
+    std::vector<DeviceRect> layersRegions_;
+    int masked_ = 0;  // masked draws through layers this pass
+    long layerPixels_ = 0;
+    int maskLayerDraws_ = 0;
     // Scratch buffers, kept between frames.
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;

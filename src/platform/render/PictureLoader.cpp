@@ -301,6 +301,7 @@ DecodedPicture PictureLoader::decode(const PictureJob& job) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(s->pixels) + std::size_t(y) * s->pitch);
             for (int x = 0; x < s->w; ++x) row[x] |= 0x00FFFFFFu;
         }
+        p.coverage = AlphaCoverage(static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch);
     }
     measureAlpha(*s, p);
     p.opaque = !job.silhouette && p.solid.w == s->w && p.solid.h == s->h;

@@ -3,7 +3,8 @@
 // code only). A job reads one file into ARGB8888 pixels, optionally shrinks it to
 // factorOf(level) of its size (each pixel the alpha-weighted average of those it covers:
 // a picture drawn at a fraction of its size keeps a fraction of the memory) and
-// optionally turns it into a silhouette (white, with the picture's alpha). Textures
+// optionally turns it into a silhouette (white, with the picture's alpha, and a coarse
+// map of where that alpha is full or nothing: AlphaCoverage). Textures
 // belong to the renderer's thread, so the main thread collects finished pictures with
 // takeFinished() and makes the textures itself. Once finished pictures not yet taken
 // hold kFinishedBudget bytes of pixels, the workers wait before starting another.
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/AlphaCoverage.h"
 #include "platform/render/SdlHandles.h"
 
 namespace platform {
@@ -32,11 +34,12 @@ struct PictureJob {
 };
 
 struct DecodedPicture {
-    std::uint64_t id = 0;  // as returned by request()
-    SurfacePtr surface;    // ARGB8888; nullptr on failure
-    SurfacePtr storage;    // the pixels `surface` shows, when it does not own them
-    std::string error;     // why it failed: file and reason
-    bool opaque = false;   // every pixel has full alpha
+    std::uint64_t id = 0;    // as returned by request()
+    SurfacePtr surface;      // ARGB8888; nullptr on failure
+    SurfacePtr storage;      // the pixels `surface` shows, when it does not own them
+    std::string error;       // why it failed: file and reason
+    bool opaque = false;     // every pixel has full alpha
+    AlphaCoverage coverage;  // of silhouettes (what masks are drawn with)
     // In the surface's pixels: the smallest rectangle holding every pixel not wholly
     // transparent, and a large rectangle of pixels of full alpha (the largest such;
     // empty when there is none).

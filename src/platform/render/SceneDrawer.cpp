@@ -222,6 +222,12 @@ void SceneDrawer::limitWithin(const DeviceRect& area) {
 void SceneDrawer::drawDescribed(std::span<const DeviceRect> regions) {
     limitWithin(DeviceRect{0, 0, width_, height_});
     painter_.setLimits(described_, limits_);
+    if (painter_.wantsLayersPass()) {
+        painter_.beginPass();
+        painter_.setLayersPass(true, regions);
+        drawPass();
+        painter_.setLayersPass(false);
+    }
     if (regions.empty()) {
         painter_.beginPass();
         drawPass();
@@ -274,22 +280,18 @@ void SceneDrawer::drawWorld() {
             continue;
         }
         std::size_t end = i;
-        Rect contentBounds{};
-        while (end < world_.size() && world_[end]->maskInteraction() == mode)
-            contentBounds = unite(contentBounds, world_[end++]->worldBounds());
+        while (end < world_.size() && world_[end]->maskInteraction() == mode) ++end;
         if (mode == MaskInteraction::VisibleInsideMask && !anyMask) {
             i = end;  // nothing lets them through
             continue;
         }
-        const bool outside = mode == MaskInteraction::VisibleOutsideMask;
         auto drawMask = [&] {
             for (const SpriteMask* m : spriteMasks_) m->drawShape(painter_);
         };
-        auto drawContent = [&] {
-            for (std::size_t k = i; k < end; ++k) world_[k]->draw(painter_);
-        };
-        painter_.drawMasked(toScreen(outside ? contentBounds : intersect(maskBounds, contentBounds)), outside, drawMask,
-                            drawContent);
+        auto boundsOf = [&](std::size_t k) { return toScreen(world_[i + k]->worldBounds()); };
+        auto drawItem = [&](std::size_t k) { world_[i + k]->draw(painter_); };
+        drawThroughMask(toScreen(maskBounds), mode == MaskInteraction::VisibleOutsideMask, end - i, drawMask, boundsOf,
+                        drawItem);
         i = end;
     }
 }
@@ -381,19 +383,71 @@ void SceneDrawer::drawMaskedItems(const Graphic& maskGraphic, std::size_t first)
             continue;
         }
         std::size_t end = i;
-        Rect bounds{};
-        while (end < maskedItems_.size() && maskedItems_[end].mode == mode) {
-            const MaskedItem& item = maskedItems_[end++];
-            bounds = unite(bounds, painter_.screenBounds(item.graphic->transform().localToWorld(),
-                                                         localRectOf(item.graphic->gameObject())));
-        }
+        while (end < maskedItems_.size() && maskedItems_[end].mode == mode) ++end;
         auto drawMask = [&] { maskGraphic.draw(painter_); };
-        auto drawContent = [&] {
-            for (std::size_t k = i; k < end; ++k) drawItem(maskedItems_[k]);
+        auto boundsOf = [&](std::size_t k) {
+            const MaskedItem& item = maskedItems_[i + k];
+            const Rect b = painter_.screenBounds(item.graphic->transform().localToWorld(),
+                                                 localRectOf(item.graphic->gameObject()));
+            return item.clipped ? intersect(b, item.clip) : b;
         };
-        const bool outside = mode == 2;
-        painter_.drawMasked(outside ? bounds : intersect(maskBounds, bounds), outside, drawMask, drawContent);
+        auto drawOne = [&](std::size_t k) { drawItem(maskedItems_[i + k]); };
+        drawThroughMask(maskBounds, mode == 2, end - i, drawMask, boundsOf, drawOne);
         i = end;
+    }
+}
+
+void SceneDrawer::drawThroughMask(Rect maskBounds, bool outside, std::size_t count, FunctionRef<void()> mask,
+                                  FunctionRef<Rect(std::size_t)> boundsOf, FunctionRef<void(std::size_t)> drawItem) {
+    enum Kind : char { kHidden, kDirect, kLayered };
+    auto& items = throughMask_;
+    items.clear();
+    bool anyDirect = false, anyLayered = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Rect b = boundsOf(k);
+        const Cover c = painter_.maskCover(b, mask);
+        const Kind kind = c == Cover::Mixed ? kLayered : (c == Cover::Opaque) != outside ? kDirect : kHidden;
+        items.push_back({b, kind});
+        anyDirect = anyDirect || kind == kDirect;
+        anyLayered = anyLayered || kind == kLayered;
+    }
+    // Items drawn directly and items drawn through layers may trade places where they do
+    // not overlap (a pixel's margin for filtering): then the direct ones go first and the
+    // others through layers at once; otherwise runs of each in order.
+    auto overlap = [](Rect a, Rect b) {
+        const Rect m = intersect({a.x - 2, a.y - 2, a.width + 4, a.height + 4}, b);
+        return m.width > 0 && m.height > 0;
+    };
+    bool apart = true;
+    for (std::size_t a = 0; a < count && apart && anyDirect && anyLayered; ++a)
+        for (std::size_t d = 0; d < count && apart; ++d)
+            apart = items[a].kind != kLayered || items[d].kind != kDirect || !overlap(items[a].bounds, items[d].bounds);
+    auto& regions = maskRegions_;
+    auto throughLayers = [&](std::size_t first, std::size_t last) {
+        regions.clear();
+        for (std::size_t k = first; k < last; ++k)
+            if (items[k].kind == kLayered) regions.push_back(items[k].bounds);
+        auto content = [&] {
+            for (std::size_t k = first; k < last; ++k)
+                if (items[k].kind == kLayered) drawItem(k);
+        };
+        if (!regions.empty()) painter_.drawMasked(maskBounds, regions, outside, mask, content);
+    };
+    if (apart) {
+        for (std::size_t k = 0; k < count; ++k)
+            if (items[k].kind == kDirect) drawItem(k);
+        throughLayers(0, count);
+        return;
+    }
+    for (std::size_t k = 0; k < count;) {
+        if (items[k].kind == kDirect) {
+            drawItem(k++);
+            continue;
+        }
+        std::size_t last = k;
+        while (last < count && items[last].kind != kDirect) ++last;
+        throughLayers(k, last);
+        k = last;
     }
 }
 

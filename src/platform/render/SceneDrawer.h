@@ -10,6 +10,8 @@
 // changed one only where its draws differ (the target keeping the last frame's pixels).
 // Each draw is limited to what later opaque pictures leave seen of it (left out when
 // they cover it).
+// Masked content the mask wholly shows is drawn directly; only content on the mask's
+// edges goes through layers.
 //
 // Owned by the GraphicsSystem, with the painter and its renderer. Collection buffers are
 // kept between frames.
@@ -76,6 +78,11 @@ private:
     void drawGraphic(const Graphic& g);
     void collectMasked(GameObject& object, bool clipped, Rect clip);
     void drawMaskedItems(const Graphic& maskGraphic, std::size_t first);
+    // Draws `count` items in order through the mask: those it wholly shows (outside:
+    // wholly hides) directly, those it wholly hides not at all, the rest through the
+    // painter's layers over their own bounds (screen pixels, y up).
+    void drawThroughMask(Rect maskBounds, bool outside, std::size_t count, FunctionRef<void()> mask,
+                         FunctionRef<Rect(std::size_t)> boundsOf, FunctionRef<void(std::size_t)> drawItem);
 
     Painter painter_;
     std::vector<WorldRenderer*> world_;
@@ -83,6 +90,12 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<std::pair<int, std::size_t>> order_;  // canvas sorting order, position in canvases_
     std::vector<MaskedItem> maskedItems_;
+    struct ThroughMask {
+        Rect bounds;
+        char kind;
+    };
+    std::vector<ThroughMask> throughMask_;
+    std::vector<Rect> maskRegions_;
     std::vector<DrawCall> described_, last_;
     std::vector<DeviceRect> limits_;
     std::vector<DeviceRect> covers_;
