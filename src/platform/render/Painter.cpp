@@ -712,8 +712,7 @@ void Painter::drawSprite(const Sprite* sprite, const Affine2& localToSpace, Rect
         tex = textureOf(*sprite, ink_ == Ink::White, pw > 0 && ph > 0 ? std::max(w / pw, h / ph) : 1.0f, &coverage);
         if (!tex) return;
     }
-    if (query_.on) return coverOfQuad(sprite, bl, br, tl, uv, flipX, flipY);
-    if (dryRun_) return;
+    if (dryRun_) return query_.on ? coverOfQuad(sprite, bl, br, tl, uv, flipX, flipY) : void();  // maskCover()
     const Color c = inked(color, ink_, shapeOnly_);
     int tw = 0, th = 0;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
