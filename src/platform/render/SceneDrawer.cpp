@@ -246,6 +246,8 @@ void SceneDrawer::drawDescribed(std::span<const DeviceRect> regions) {
 }
 
 void SceneDrawer::drawPass() {
+    if (painter_.probing()) visits_.clear();
+    nextVisit_ = 0;
     const Camera* cam = Camera::main();
     painter_.clear(cam ? cam->backgroundColor() : Color::black());
     if (cam) {
@@ -319,14 +321,31 @@ void SceneDrawer::drawGraphic(const Graphic& g) {
     g.draw(painter_);
 }
 
-void SceneDrawer::drawTree(GameObject& o, bool top) {
-    if (!o.activeInHierarchy()) return;
+SceneDrawer::Visit SceneDrawer::visit(const GameObject& o, bool top) {
+    // The passes of a frame walk the same objects in the same order: the describing pass
+    // looks their components up, the others take what it found.
+    if (!painter_.probing() && nextVisit_ < visits_.size() && visits_[nextVisit_].object == &o)
+        return visits_[nextVisit_++];
+    Visit v{&o, nullptr, nullptr, nullptr, false};
     if (!top)
         if (const Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled())
-            if (nested->overrideSorting() || !nested->drawn()) return;
-    const Graphic* g = liveComponent<Graphic>(o);
-    const Mask* mask = liveComponent<Mask>(o);
-    const RectMask2D* rectMask = liveComponent<RectMask2D>(o);
+            v.skipped = nested->overrideSorting() || !nested->drawn();
+    if (!v.skipped) {
+        v.graphic = liveComponent<Graphic>(o);
+        v.mask = liveComponent<Mask>(o);
+        v.rectMask = liveComponent<RectMask2D>(o);
+    }
+    if (painter_.probing()) visits_.push_back(v);
+    return v;
+}
+
+void SceneDrawer::drawTree(GameObject& o, bool top) {
+    if (!o.activeInHierarchy()) return;
+    const Visit v = visit(o, top);
+    if (v.skipped) return;
+    const Graphic* g = v.graphic;
+    const Mask* mask = v.mask;
+    const RectMask2D* rectMask = v.rectMask;
     if (mask && g) {
         if (mask->showMaskGraphic()) drawGraphic(*g);
         const std::size_t first = maskedItems_.size();

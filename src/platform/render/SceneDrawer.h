@@ -32,6 +32,8 @@ namespace platform {
 class Canvas;
 class GameObject;
 class Graphic;
+class Mask;
+class RectMask2D;
 class Scene;
 class SpriteMask;
 class WorldRenderer;
@@ -67,6 +69,15 @@ private:
         bool clipped;
         int mode;  // 0 drawn whole, 1 inside the mask, 2 outside
     };
+    // An interface object as the passes of a frame draw it.
+    struct Visit {
+        const GameObject* object;
+        const Graphic* graphic;
+        const Mask* mask;
+        const RectMask2D* rectMask;
+        bool skipped;  // a nested canvas drawn apart, or not drawn
+    };
+    Visit visit(const GameObject& object, bool top);
     void collect(GameObject& object, bool underCanvas);
     void drawPass();
     // The part of `area` each described draw is to draw in (limits_; empty: left out).
@@ -96,6 +107,8 @@ private:
     };
     std::vector<ThroughMask> throughMask_;
     std::vector<Rect> maskRegions_;
+    std::vector<Visit> visits_;  // in the order of the describing pass
+    std::size_t nextVisit_ = 0;
     std::vector<DrawCall> described_, last_;
     std::vector<DeviceRect> limits_;
     std::vector<DeviceRect> covers_;
