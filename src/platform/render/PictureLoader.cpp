@@ -125,29 +125,19 @@ std::size_t bytesOf(const DecodedPicture& p) {
 }
 
 // Where a picture's pixels are seen and where they hide what is below: its visible
-// bounds, and its largest rectangle of full alpha (the largest rectangle under each
-// row's histogram of full-alpha runs upwards).
+// bounds, and its largest rectangle of full alpha. That rectangle ends above a row where
+// a column of full alpha stops, or at the last row: only there is the largest rectangle
+// under the columns' heights of full alpha looked for.
 void measureAlpha(const SDL_Surface& s, DecodedPicture& p) {
     const int w = s.w, h = s.h;
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    std::vector<int> run(std::size_t(w) + 1, 0), stack;
+    std::vector<int> run(std::size_t(w) + 1, 0), stack;  // run[w] stays 0: it empties the stack
     stack.reserve(std::size_t(w) + 1);
     long best = 0;
-    for (int y = 0; y < h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const char*>(s.pixels) + std::size_t(y) * s.pitch);
-        for (int x = 0; x < w; ++x) {
-            const Uint32 a = row[x] >> 24;
-            if (a) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = y;
-            }
-            run[std::size_t(x)] = a == 0xFF ? run[std::size_t(x)] + 1 : 0;
-        }
+    auto largestEndingAt = [&](int y) {
         stack.clear();
         for (int x = 0; x <= w; ++x) {
-            const int height = x < w ? run[std::size_t(x)] : 0;
-            while (!stack.empty() && run[std::size_t(stack.back())] >= height) {
+            while (!stack.empty() && run[std::size_t(stack.back())] >= run[std::size_t(x)]) {
                 const int top = run[std::size_t(stack.back())];
                 stack.pop_back();
                 const int left = stack.empty() ? 0 : stack.back() + 1;
@@ -158,7 +148,34 @@ void measureAlpha(const SDL_Surface& s, DecodedPicture& p) {
             }
             stack.push_back(x);
         }
+    };
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const char*>(s.pixels) + std::size_t(y) * s.pitch);
+        Uint32 all = 0xFFFFFFFFu, any = 0;
+        for (int x = 0; x < w; ++x) all &= row[x], any |= row[x];
+        if ((any >> 24) == 0) {
+            // Nothing seen in this row.
+            if (std::any_of(run.begin(), run.end(), [](int r) { return r > 0; })) largestEndingAt(y - 1);
+            std::fill(run.begin(), run.end() - 1, 0);
+            continue;
+        }
+        y0 = std::min(y0, y), y1 = y;
+        if ((all >> 24) == 0xFF) {
+            x0 = 0, x1 = w - 1;
+            for (int x = 0; x < w; ++x) ++run[std::size_t(x)];
+            continue;
+        }
+        int first = 0, last = w - 1;
+        while ((row[first] >> 24) == 0) ++first;
+        while ((row[last] >> 24) == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        bool stops = false;
+        for (int x = 0; x < w; ++x) stops |= run[std::size_t(x)] > 0 && row[x] < 0xFF000000u;
+        if (stops) largestEndingAt(y - 1);
+        for (int x = 0; x < w; ++x) run[std::size_t(x)] = row[x] >= 0xFF000000u ? run[std::size_t(x)] + 1 : 0;
     }
+    largestEndingAt(h - 1);
     if (x1 >= 0) p.visible = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
