@@ -132,6 +132,9 @@ public:
     // masked content a layers pass would make.
     void setLayersPass(bool on, std::span<const DeviceRect> regions = {});
     bool wantsLayersPass();
+    // Counts draws as made in this pass without making them: those a drawer knows would
+    // all be left out (as described).
+    void skipCalls(std::span<const DrawCall> calls) { calls_.insert(calls_.end(), calls.begin(), calls.end()); }
     // Draws of this pass touch only `region` of the screen (nullptr: all of it).
     void setFrameRegion(const DeviceRect* region);
     // Draw i of this pass, when its hash is expected[i]'s, touches only limits[i] of the

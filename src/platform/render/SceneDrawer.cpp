@@ -321,12 +321,21 @@ void SceneDrawer::drawGraphic(const Graphic& g) {
     g.draw(painter_);
 }
 
-SceneDrawer::Visit SceneDrawer::visit(const GameObject& o, bool top) {
+SceneDrawer::Visit* SceneDrawer::visit(const GameObject& o, bool top) {
     // The passes of a frame walk the same objects in the same order: the describing pass
     // looks their components up, the others take what it found.
-    if (!painter_.probing() && nextVisit_ < visits_.size() && visits_[nextVisit_].object == &o)
-        return visits_[nextVisit_++];
-    Visit v{&o, nullptr, nullptr, nullptr, false};
+    if (!painter_.probing()) {
+        if (nextVisit_ < visits_.size() && visits_[nextVisit_].object == &o) return &visits_[nextVisit_++];
+        nextVisit_ = visits_.size();  // walked otherwise: looked up afresh from here on
+        scratchVisit_ = lookUp(o, top);
+        return &scratchVisit_;
+    }
+    visits_.push_back(lookUp(o, top));
+    return &visits_.back();
+}
+
+SceneDrawer::Visit SceneDrawer::lookUp(const GameObject& o, bool top) {
+    Visit v{&o, nullptr, nullptr, nullptr, false, 0, 0};
     if (!top)
         if (const Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled())
             v.skipped = nested->overrideSorting() || !nested->drawn();
@@ -335,13 +344,35 @@ SceneDrawer::Visit SceneDrawer::visit(const GameObject& o, bool top) {
         v.mask = liveComponent<Mask>(o);
         v.rectMask = liveComponent<RectMask2D>(o);
     }
-    if (painter_.probing()) visits_.push_back(v);
     return v;
+}
+
+void SceneDrawer::drawOwnGraphic(const Graphic& g, std::size_t at) {
+    // The describing pass notes the draws of each graphic; a later pass leaves out the
+    // graphics none of whose draws is to be drawn (counting their draws as done).
+    if (painter_.probing()) {
+        const std::size_t first = painter_.calls().size();
+        drawGraphic(g);
+        visits_[at].firstCall = first;
+        visits_[at].calls = painter_.calls().size() - first;
+        return;
+    }
+    const std::size_t first = painter_.calls().size();
+    if (at < visits_.size() && visits_[at].firstCall == first && first + visits_[at].calls <= limits_.size()) {
+        const auto mine = std::span<const DeviceRect>(limits_).subspan(first, visits_[at].calls);
+        if (std::all_of(mine.begin(), mine.end(), [](const DeviceRect& r) { return r.empty(); })) {
+            painter_.skipCalls(std::span<const DrawCall>(described_).subspan(first, visits_[at].calls));
+            return;
+        }
+    }
+    drawGraphic(g);
 }
 
 void SceneDrawer::drawTree(GameObject& o, bool top) {
     if (!o.activeInHierarchy()) return;
-    const Visit v = visit(o, top);
+    const Visit* found = visit(o, top);
+    const Visit v = *found;
+    const std::size_t at = found == &scratchVisit_ ? visits_.size() : std::size_t(found - visits_.data());
     if (v.skipped) return;
     const Graphic* g = v.graphic;
     const Mask* mask = v.mask;
@@ -355,7 +386,7 @@ void SceneDrawer::drawTree(GameObject& o, bool top) {
         maskedItems_.resize(first);
         return;
     }
-    if (g) drawGraphic(*g);
+    if (g) drawOwnGraphic(*g, at);
     if (rectMask) painter_.pushClip(painter_.screenBounds(o.transform().localToWorld(), localRectOf(o)));
     for (const auto& child : o.children()) drawTree(*child, false);
     if (rectMask) painter_.popClip();

@@ -75,9 +75,13 @@ private:
         const Graphic* graphic;
         const Mask* mask;
         const RectMask2D* rectMask;
-        bool skipped;  // a nested canvas drawn apart, or not drawn
+        bool skipped;                  // a nested canvas drawn apart, or not drawn
+        std::size_t firstCall, calls;  // the graphic's draws in the describing pass
     };
-    Visit visit(const GameObject& object, bool top);
+    Visit* visit(const GameObject& object, bool top);
+    Visit lookUp(const GameObject& object, bool top);
+    // The object's own graphic, `at` its visit.
+    void drawOwnGraphic(const Graphic& g, std::size_t at);
     void collect(GameObject& object, bool underCanvas);
     void drawPass();
     // The part of `area` each described draw is to draw in (limits_; empty: left out).
@@ -109,6 +113,7 @@ private:
     std::vector<Rect> maskRegions_;
     std::vector<Visit> visits_;  // in the order of the describing pass
     std::size_t nextVisit_ = 0;
+    Visit scratchVisit_{};
     std::vector<DrawCall> described_, last_;
     std::vector<DeviceRect> limits_;
     std::vector<DeviceRect> covers_;
