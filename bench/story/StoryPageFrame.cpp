@@ -7,7 +7,8 @@
 // screens, the draws' bounds within the changed regions), the draw calls per frame, the
 // peak resident memory of the run, and the share of the window's pixels that differ from
 // the same frame drawn whole (0: drawing in part shows what a whole frame would).
-//   bench_story_page [--size WxH] [--frames N]   (default 1920x1080, 300 frames)
+//   bench_story_page [--size WxH] [--frames N] [--screenshot FILE.png]
+//   (default 1920x1080, 300 frames; the screenshot: the window after the frames, as drawn)
 // See bench/run-story-bench.sh, which runs it beside the bare 200-sprite SDL2 frame.
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -59,11 +61,14 @@ bool ReachStoryPage(platform::Engine& engine, int width, int height) {
 
 int main(int argc, char** argv) {
     int width = 1920, height = 1080, frames = 300;
+    const char* screenshot = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &width, &height);
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
+            screenshot = argv[++i];
     }
     platform::Log::SetEcho(true, platform::LogLevel::Error);
     platform::EngineOptions options;
@@ -118,6 +123,8 @@ int main(int argc, char** argv) {
                skipped = graphics->framesSkipped() - skipped0;
     // The window shows what the frames drew in part: it must be the whole frame drawn afresh.
     const platform::PixelImage shown = graphics->readPixels();
+    if (std::string why; screenshot && !shown.savePng(screenshot, why))
+        std::fprintf(stderr, "bench_story_page: %s\n", why.c_str());
     const double differing = shown.differingShare(graphics->capture(), 0);
     double total = 0;
     for (double m : ms) total += m;
