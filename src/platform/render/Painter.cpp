@@ -60,7 +60,13 @@ struct SpriteTextures {
     Variant normal;
     Variant silhouette;
     Scaled scaled[kScaledCopies];
-    int askedW = 0, askedH = 0, askedFrames = 0;
+    // Sizes it was lately drawn at without a copy, and how many draws since (a picture
+    // shown at a few sizes at once, like clouds of one picture, counts each).
+    struct Asked {
+        int w = 0, h = 0, draws = 0;
+        long lastUse = 0;
+    };
+    Asked asked[4];
     long uses = 0;
     long lastAsked = 0;     // the painter's frame it was last asked for in
     bool released = false;  // its textures were released unused
@@ -624,11 +630,20 @@ SDL_Texture* Painter::prescaled(const Sprite& sprite, SDL_Texture* tex, int w, i
     if (!make) return nullptr;
     // Scale again only for a size that holds for a few frames (not during a scale tween).
     // The copy is drawn from the next frame on (this frame was described without it).
-    if (data->askedW == w && data->askedH == h)
-        ++data->askedFrames;
+    SpriteTextures::Asked* asked = &data->asked[0];
+    for (SpriteTextures::Asked& a : data->asked) {
+        if (a.w == w && a.h == h) {
+            asked = &a;
+            break;
+        }
+        if (a.lastUse < asked->lastUse) asked = &a;
+    }
+    if (asked->w == w && asked->h == h)
+        ++asked->draws;
     else
-        data->askedW = w, data->askedH = h, data->askedFrames = 0;
-    if (data->askedFrames < 3 || insideMask_) return nullptr;
+        *asked = {w, h, 0, 0};
+    asked->lastUse = ++data->uses;
+    if (asked->draws < 3 || insideMask_) return nullptr;
     // Large pictures keep one copy, small ones a few (the least recently drawn goes).
     const int slots = std::size_t(w) * std::size_t(h) > 512u * 512u ? 1 : SpriteTextures::kScaledCopies;
     SpriteTextures::Scaled* slot = &data->scaled[0];
