@@ -9,6 +9,12 @@
 #include <utility>
 
 #include <SDL_image.h>
+#if NOMVALE_HAS_LIBPNG
+#include <csetjmp>
+#include <cstdio>
+
+#include <png.h>
+#endif
 
 namespace platform {
 namespace {
@@ -36,42 +42,32 @@ struct Taps {
     }
 };
 
-// The picture at w x h (not larger than it), each pixel the average of the ones it
-// covers: colours weighted by alpha, so transparent pixels do not darken the edges (a
-// pixel with nothing opaque under it keeps the plain average colour, which filtering
-// blends with its neighbours when drawn). Separable: rows first, each source row once.
-// Reads any 32-bit format with alpha directly and other formats a row at a time (no
-// converted copy of the whole picture); writes ARGB8888.
-SurfacePtr resample(const SDL_Surface& in, int w, int h) {
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out) return nullptr;
-    const Taps tx(in.w, w), ty(in.h, h);
-    struct Sum {
-        float a = 0, r = 0, g = 0, b = 0;  // alpha, and colours weighted by alpha
-        float pr = 0, pg = 0, pb = 0;      // colours not weighted
-    };
-    const bool direct = readableDirectly(in);
-    std::vector<Uint32> converted(direct ? 0 : std::size_t(in.w));
-    const SDL_PixelFormat& f = direct ? *in.format : *out->format;
-    const Uint32 am = f.Amask, rm = f.Rmask, gm = f.Gmask, bm = f.Bmask;
-    const Uint8 as = f.Ashift, rs = f.Rshift, gs = f.Gshift, bs = f.Bshift;
-    // Rows filtered across, in a ring holding every source row one output row needs.
-    const int ring = *std::max_element(ty.count.begin(), ty.count.end()) + 1;
-    std::vector<Sum> rows(std::size_t(ring) * std::size_t(w));
-    std::vector<int> rowIn(std::size_t(ring), -1);
-    auto across = [&](int sy) -> const Sum* {
-        Sum* dst = &rows[std::size_t(sy % ring) * std::size_t(w)];
-        if (rowIn[std::size_t(sy % ring)] == sy) return dst;
-        rowIn[std::size_t(sy % ring)] = sy;
-        const void* row = static_cast<const char*>(in.pixels) + std::size_t(sy) * in.pitch;
-        if (!direct)
-            SDL_ConvertPixels(in.w, 1, in.format->format, row, in.pitch, SDL_PIXELFORMAT_ARGB8888, converted.data(),
-                              in.w * 4);
-        const auto* src = direct ? static_cast<const Uint32*>(row) : converted.data();
+// Shrinks a picture fed to it a row at a time, top to bottom, to w x h (not larger than
+// it), each pixel the average of the ones it covers: colours weighted by alpha, so
+// transparent pixels do not darken the edges (a pixel with nothing opaque under it keeps
+// the plain average colour, which filtering blends with its neighbours when drawn).
+// Separable: each source row is filtered across once, kept in a ring as long as output
+// rows need it; an output row is written once its last source row arrives. Rows are in
+// any 32-bit layout with alpha; the result is ARGB8888. Only the result and a few rows
+// are held, never the whole picture at its size.
+class Shrinker {
+public:
+    Shrinker(int inW, int inH, int w, int h)
+        : out_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)), tx_(inW, w), ty_(inH, h) {
+        ring_ = *std::max_element(ty_.count.begin(), ty_.count.end()) + 1;
+        rows_.resize(std::size_t(ring_) * std::size_t(w));
+    }
+    bool ok() const { return out_ != nullptr; }
+    // The next source row, in `format`'s layout.
+    void push(const Uint32* src, const SDL_PixelFormat& f) {
+        const int w = out_->w, sy = next_++;
+        const Uint32 am = f.Amask, rm = f.Rmask, gm = f.Gmask, bm = f.Bmask;
+        const Uint8 as = f.Ashift, rs = f.Rshift, gs = f.Gshift, bs = f.Bshift;
+        Sum* dst = &rows_[std::size_t(sy % ring_) * std::size_t(w)];
         for (int x = 0; x < w; ++x) {
             Sum acc;
-            const int first = tx.first[std::size_t(x)], count = tx.count[std::size_t(x)];
-            const float* wts = &tx.weights[std::size_t(tx.offset[std::size_t(x)])];
+            const int first = tx_.first[std::size_t(x)], count = tx_.count[std::size_t(x)];
+            const float* wts = &tx_.weights[std::size_t(tx_.offset[std::size_t(x)])];
             for (int i = 0; i < count; ++i) {
                 const Uint32 p = src[first + i];
                 const float wt = wts[i];
@@ -83,20 +79,27 @@ SurfacePtr resample(const SDL_Surface& in, int w, int h) {
             }
             dst[x] = acc;
         }
-        return dst;
+        while (done_ < out_->h && ty_.first[std::size_t(done_)] + ty_.count[std::size_t(done_)] - 1 <= sy)
+            writeRow(done_++);
+    }
+    // The picture, once every source row was pushed.
+    SurfacePtr take() { return done_ == out_->h ? std::move(out_) : nullptr; }
+
+private:
+    struct Sum {
+        float a = 0, r = 0, g = 0, b = 0;  // alpha, and colours weighted by alpha
+        float pr = 0, pg = 0, pb = 0;      // colours not weighted
     };
-    auto byte = [](float v) { return Uint32(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
-    std::vector<const Sum*> taps;
-    for (int y = 0; y < h; ++y) {
-        const int first = ty.first[std::size_t(y)], count = ty.count[std::size_t(y)];
-        const float* wts = &ty.weights[std::size_t(ty.offset[std::size_t(y)])];
-        taps.clear();
-        for (int j = 0; j < count; ++j) taps.push_back(across(first + j));
-        auto* dst = reinterpret_cast<Uint32*>(static_cast<char*>(out->pixels) + std::size_t(y) * out->pitch);
+    void writeRow(int y) {
+        auto byte = [](float v) { return Uint32(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+        const int w = out_->w;
+        const int first = ty_.first[std::size_t(y)], count = ty_.count[std::size_t(y)];
+        const float* wts = &ty_.weights[std::size_t(ty_.offset[std::size_t(y)])];
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<char*>(out_->pixels) + std::size_t(y) * out_->pitch);
         for (int x = 0; x < w; ++x) {
             Sum acc;
             for (int j = 0; j < count; ++j) {
-                const Sum& s = taps[std::size_t(j)][x];
+                const Sum& s = rows_[std::size_t((first + j) % ring_) * std::size_t(w) + std::size_t(x)];
                 const float wt = wts[j];
                 acc.a += s.a * wt, acc.r += s.r * wt, acc.g += s.g * wt, acc.b += s.b * wt;
                 acc.pr += s.pr * wt, acc.pg += s.pg * wt, acc.pb += s.pb * wt;
@@ -106,8 +109,134 @@ SurfacePtr resample(const SDL_Surface& in, int w, int h) {
             dst[x] = (byte(acc.a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
         }
     }
+    SurfacePtr out_;
+    Taps tx_, ty_;
+    int ring_ = 1;
+    std::vector<Sum> rows_;
+    int next_ = 0, done_ = 0;  // source rows pushed, output rows written
+};
+
+// A decoded picture shrunk to w x h: 32-bit layouts with alpha are read directly, others a
+// row at a time (no converted copy of the whole picture).
+SurfacePtr resample(const SDL_Surface& in, int w, int h) {
+    Shrinker shrinker(in.w, in.h, w, h);
+    if (!shrinker.ok()) return nullptr;
+    const bool direct = readableDirectly(in);
+    std::vector<Uint32> converted(direct ? 0 : std::size_t(in.w));
+    SurfacePtr layout(direct ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!direct && !layout) return nullptr;
+    const SDL_PixelFormat& f = direct ? *in.format : *layout->format;
+    for (int y = 0; y < in.h; ++y) {
+        const void* row = static_cast<const char*>(in.pixels) + std::size_t(y) * in.pitch;
+        if (!direct)
+            SDL_ConvertPixels(in.w, 1, in.format->format, row, in.pitch, SDL_PIXELFORMAT_ARGB8888, converted.data(),
+                              in.w * 4);
+        shrinker.push(direct ? static_cast<const Uint32*>(row) : converted.data(), f);
+    }
+    return shrinker.take();
+}
+
+#if NOMVALE_HAS_LIBPNG && SDL_BYTEORDER == SDL_LIL_ENDIAN
+// A PNG file read a row at a time, each row as ARGB8888 words (BGRA bytes), whatever its
+// colour type and depth: the way SDL_image reads it (16-bit channels cut to 8, palettes
+// and grey expanded, no gamma change), without holding the whole picture. Interlaced files
+// (rows in passes) are left to SDL_image. libpng reports errors by a long jump: it lands
+// in the member function that called it, which holds nothing to destroy.
+class PngRows {
+public:
+    explicit PngRows(const std::filesystem::path& file) {
+        file_ = std::fopen(file.c_str(), "rb");
+        png_byte signature[8] = {};
+        if (!file_ || std::fread(signature, 1, sizeof signature, file_) != sizeof signature ||
+            png_sig_cmp(signature, 0, sizeof signature) != 0)
+            return;
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, &PngRows::failed, &PngRows::warned);
+        if (png_) info_ = png_create_info_struct(png_);
+        if (info_) ready_ = start();
+    }
+    ~PngRows() {
+        if (png_) png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
+        if (file_) std::fclose(file_);
+    }
+    PngRows(const PngRows&) = delete;
+    PngRows& operator=(const PngRows&) = delete;
+
+    // Whether rows can be read this way (a non-interlaced PNG whose header was read).
+    bool ready() const { return ready_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const char* error() const { return error_; }
+    // The next row into `row` (width() words); false on a broken file.
+    bool next(Uint32* row) {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_read_row(png_, reinterpret_cast<png_bytep>(row), nullptr);
+        return true;
+    }
+
+private:
+    bool start() {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_init_io(png_, file_);
+        png_set_sig_bytes(png_, 8);
+        png_read_info(png_, info_);
+        png_uint_32 w = 0, h = 0;
+        int depth = 0, type = 0, interlace = 0;
+        png_get_IHDR(png_, info_, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
+        if (interlace != PNG_INTERLACE_NONE || w > 16384 || h > 16384) return false;
+        png_set_strip_16(png_);
+        png_set_packing(png_);
+        if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png_);
+        if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png_);
+        const bool transparency = png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
+        if (transparency) png_set_tRNS_to_alpha(png_);
+        if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png_);
+        if (!(type & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
+        png_set_bgr(png_);
+        png_read_update_info(png_, info_);
+        if (png_get_rowbytes(png_, info_) != std::size_t(w) * 4) return false;
+        width_ = int(w);
+        height_ = int(h);
+        return true;
+    }
+    static void failed(png_structp png, png_const_charp message) {
+        auto* self = static_cast<PngRows*>(png_get_error_ptr(png));
+        std::snprintf(self->error_, sizeof self->error_, "%s", message);
+        png_longjmp(png, 1);
+    }
+    static void warned(png_structp, png_const_charp) {}
+
+    std::FILE* file_ = nullptr;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    bool ready_ = false;
+    int width_ = 0, height_ = 0;
+    char error_[200] = "broken file";
+};
+
+// The picture of a PNG at w x h (its size or smaller), read a row at a time; nullptr with
+// `error` set when the file turns out broken.
+SurfacePtr readPng(PngRows& rows, int w, int h, std::string& error) {
+    SurfacePtr out;
+    if (w == rows.width() && h == rows.height()) {
+        out.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        for (int y = 0; out && y < h; ++y)
+            if (!rows.next(reinterpret_cast<Uint32*>(static_cast<char*>(out->pixels) + std::size_t(y) * out->pitch)))
+                out.reset();
+    } else {
+        Shrinker shrinker(rows.width(), rows.height(), w, h);
+        std::vector<Uint32> row(std::size_t(rows.width()));
+        SurfacePtr layout(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+        bool read = shrinker.ok() && layout;
+        for (int y = 0; read && y < rows.height(); ++y) {
+            read = rows.next(row.data());
+            if (read) shrinker.push(row.data(), *layout->format);
+        }
+        if (read) out = shrinker.take();
+    }
+    if (!out) error = rows.error();
     return out;
 }
+#endif
 
 // RGBA bytes (ABGR8888 words) turned into ARGB8888 words where they lie.
 void swapRedAndBlue(SDL_Surface& s) {
@@ -286,13 +415,28 @@ float PictureLoader::factorOf(int level) {
 
 DecodedPicture PictureLoader::decode(const PictureJob& job) {
     DecodedPicture p;
-    SurfacePtr s(IMG_Load(job.file.c_str()));
+    const float factor = factorOf(job.level);
+    auto sizeOf = [factor](int size) { return std::max(1, int(std::lround(float(size) * factor))); };
+    SurfacePtr s;
+    bool sized = false;  // read at the size asked for already
+#if NOMVALE_HAS_LIBPNG && SDL_BYTEORDER == SDL_LIL_ENDIAN
+    // PNG files are read a row at a time, shrunk as they are read.
+    if (PngRows rows(job.file); rows.ready()) {
+        std::string error;
+        s = readPng(rows, sizeOf(rows.width()), sizeOf(rows.height()), error);
+        if (!s) {
+            p.error = "cannot read picture " + job.file.string() + ": " + error;
+            return p;
+        }
+        sized = true;
+    }
+#endif
+    if (!s) s.reset(IMG_Load(job.file.c_str()));
     if (!s) {
         p.error = "cannot read picture " + job.file.string() + ": " + IMG_GetError();
         return p;
     }
-    const float factor = factorOf(job.level);
-    const int w = std::max(1, int(std::lround(s->w * factor))), h = std::max(1, int(std::lround(s->h * factor)));
+    const int w = sized ? s->w : sizeOf(s->w), h = sized ? s->h : sizeOf(s->h);
     if (w < s->w || h < s->h) {
         // Rows of palette pictures cannot be converted one at a time.
         if (SDL_ISPIXELFORMAT_INDEXED(s->format->format))

@@ -2,7 +2,8 @@
 // Decodes picture files (PNG, WebP) on a background thread for the Painter (drawing
 // code only). A job reads one file into ARGB8888 pixels, optionally shrinks it to
 // factorOf(level) of its size (each pixel the alpha-weighted average of those it covers:
-// a picture drawn at a fraction of its size keeps a fraction of the memory) and
+// a picture drawn at a fraction of its size keeps a fraction of the memory; PNG files are
+// read a row at a time and shrunk as they are read, with libpng where it is built in) and
 // optionally turns it into a silhouette (white, with the picture's alpha, and a coarse
 // map of where that alpha is full or nothing: AlphaCoverage). Textures
 // belong to the renderer's thread, so the main thread collects finished pictures with

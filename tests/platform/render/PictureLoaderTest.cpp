@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -164,10 +165,50 @@ TEST_F(PictureLoaderTest, SilhouetteIsWhiteWithThePicturesAlpha) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(pixelOf(*p.surface, x, 0), (Rgba8{255, 255, 255, std::uint8_t(x * 85)})) << x;
 }
 
+TEST_F(PictureLoaderTest, FullSizePicturesHaveThePixelsSdlImageReads) {
+    // A palette with a transparent entry, beside the content's palette, colour and alpha files.
+    SurfacePtr keyed(SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 8, SDL_PIXELFORMAT_INDEX8));
+    ASSERT_TRUE(keyed);
+    const SDL_Color colours[] = {{10, 20, 30, 255}, {200, 100, 50, 255}, {0, 0, 0, 255}};
+    SDL_SetPaletteColors(keyed->format->palette, colours, 0, 3);
+    for (int y = 0; y < keyed->h; ++y)
+        for (int x = 0; x < keyed->w; ++x)
+            static_cast<Uint8*>(keyed->pixels)[y * keyed->pitch + x] = Uint8((x + y) % 3);
+    SDL_SetColorKey(keyed.get(), SDL_TRUE, 2);
+    fs::create_directories(dir_);
+    ASSERT_EQ(IMG_SavePNG(keyed.get(), (dir_ / "keyed.png").c_str()), 0) << IMG_GetError();
+    for (const fs::path& file :
+         {dir_ / "keyed.png", kContent / "art/scene/sparkle.png", kContent / "art/scene/ripple.png",
+          kContent / "art/scene/story1_bg.png", kContent / "test/marble.png"}) {
+        SCOPED_TRACE(file.filename().string());
+        SurfacePtr read(IMG_Load(file.c_str()));
+        ASSERT_NE(read, nullptr);
+        SurfacePtr want(SDL_ConvertSurfaceFormat(read.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        const DecodedPicture p = PictureLoader::decode({file, 0, false});
+        ASSERT_NE(p.surface, nullptr) << p.error;
+        ASSERT_EQ(p.surface->w, want->w);
+        ASSERT_EQ(p.surface->h, want->h);
+        int differing = 0;
+        for (int y = 0; y < want->h; ++y)
+            for (int x = 0; x < want->w; ++x) {
+                const Rgba8 a = pixelOf(*p.surface, x, y), b = pixelOf(*want, x, y);
+                // Where nothing shows, the colour does not matter.
+                if (a.a != b.a || (a.a > 0 && !(a == b))) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(PictureLoaderTest, UnreadableFilesGiveTheReasonAndNoPicture) {
     fs::create_directories(dir_);
     { std::ofstream(dir_ / "text.png") << "not a picture"; }
-    for (const fs::path& file : {dir_ / "missing.png", dir_ / "text.png"}) {
+    {
+        // A PNG cut short in its pixels.
+        std::ifstream whole(kContent / "test/marble.png", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream(dir_ / "cut.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    for (const fs::path& file : {dir_ / "missing.png", dir_ / "text.png", dir_ / "cut.png"}) {
         const DecodedPicture p = PictureLoader::decode({file, 0, false});
         EXPECT_EQ(p.surface, nullptr);
         EXPECT_NE(p.error.find(file.string()), std::string::npos) << p.error;
