@@ -6,7 +6,9 @@
 // part and skipped, the share of the screen changed and the pixels drawn per frame (in
 // screens, the draws' bounds within the changed regions), the draw calls per frame, the
 // peak resident memory of the run, and the share of the window's pixels that differ from
-// the same frame drawn whole (0: drawing in part shows what a whole frame would).
+// the same frame drawn whole (0: drawing in part shows what a whole frame would); then goes
+// back to the story selection (its pictures released meanwhile) and prints the slowest
+// frame of the return.
 //   bench_story_page [--size WxH] [--frames N] [--screenshot FILE.png]
 //   (default 1920x1080, 300 frames; the screenshot: the window after the frames, as drawn)
 // See bench/run-story-bench.sh, which runs it beside the bare 200-sprite SDL2 frame.
@@ -55,6 +57,29 @@ bool ReachStoryPage(platform::Engine& engine, int width, int height) {
     platform::AutomationDriver driver(engine, out, std::cerr);
     Nomvale::AddGameAutomation(driver, engine);
     return driver.run(in, "story page");
+}
+
+// Goes back to the story selection, whose pictures were released meanwhile, and prints the
+// slowest frame of the return (the one waiting for them) and the memory after it.
+void BackToSelection(platform::Engine& engine) {
+    std::istringstream in("back\n");
+    std::ostringstream out;
+    platform::AutomationDriver driver(engine, out, std::cerr);
+    Nomvale::AddGameAutomation(driver, engine);
+    const auto t0 = std::chrono::steady_clock::now();
+    driver.run(in, "back");
+    double slowest = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    for (int f = 0; f < 30; ++f) {
+        const auto t1 = std::chrono::steady_clock::now();
+        engine.step();
+        slowest =
+            std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count());
+    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("back to the story selection slowest_frame_ms=%.1f textures_mib=%.1f peak_rss_mib=%.1f\n", slowest,
+                double(engine.system<platform::GraphicsSystem>()->drawer().painter().textureBytes()) / (1 << 20),
+                double(u.ru_maxrss) / 1024.0);
 }
 
 }  // namespace
@@ -121,6 +146,9 @@ int main(int argc, char** argv) {
     }
     const long drawn = graphics->framesDrawn() - drawn0, inPart = graphics->framesDrawnInPart() - part0,
                skipped = graphics->framesSkipped() - skipped0;
+    // The peak memory of the game so far, before the check below reads the screen back.
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
     // The window shows what the frames drew in part: it must be the whole frame drawn afresh.
     const platform::PixelImage shown = graphics->readPixels();
     if (std::string why; screenshot && !shown.savePng(screenshot, why))
@@ -130,8 +158,6 @@ int main(int argc, char** argv) {
     for (double m : ms) total += m;
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(graphics->drawer().painter().renderer(), &info);
     std::printf(
@@ -141,5 +167,6 @@ int main(int argc, char** argv) {
         info.name, frames, total / frames, sorted[sorted.size() / 2], drawn, inPart, skipped, changed / frames,
         filled / frames, double(calls) / frames, double(graphics->drawer().painter().textureBytes()) / (1 << 20),
         double(graphics->drawer().painter().glyphAtlas().bytes()) / (1 << 20), double(u.ru_maxrss) / 1024.0, differing);
+    BackToSelection(engine);
     return 0;
 }
