@@ -156,7 +156,7 @@ public:
     // Bytes of pictures the latest frame did not draw that stay when new pictures arrive
     // (the rest is released, least recently drawn first): a screen covered or hidden gives
     // its memory to the next one before that one's textures are made.
-    static constexpr std::size_t kIdleBudget = std::size_t{4} << 20;
+    static constexpr std::size_t kIdleBudget = std::size_t{1} << 20;
     void setIdleBudget(std::size_t bytes) { idleBudget_ = bytes; }
     // Waits for every picture asked for and makes its texture.
     void finishPictures();
