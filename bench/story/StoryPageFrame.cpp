@@ -59,6 +59,15 @@ bool ReachStoryPage(platform::Engine& engine, int width, int height) {
     return driver.run(in, "story page");
 }
 
+// The window shows what the frames drew in part: it must be the whole frame drawn afresh.
+// The share of its pixels that differ from that; the window saved to `screenshot` if given.
+double DifferingFromWhole(platform::GraphicsSystem& graphics, const char* screenshot) {
+    const platform::PixelImage shown = graphics.readPixels();
+    if (std::string why; screenshot && !shown.savePng(screenshot, why))
+        std::fprintf(stderr, "bench_story_page: %s\n", why.c_str());
+    return shown.differingShare(graphics.capture(), 0);
+}
+
 // Goes back to the story selection, whose pictures were released meanwhile, and prints the
 // slowest frame of the return (the one waiting for them) and the memory after it.
 void BackToSelection(platform::Engine& engine) {
@@ -146,14 +155,9 @@ int main(int argc, char** argv) {
     }
     const long drawn = graphics->framesDrawn() - drawn0, inPart = graphics->framesDrawnInPart() - part0,
                skipped = graphics->framesSkipped() - skipped0;
-    // The peak memory of the game so far, before the check below reads the screen back.
-    rusage u{};
+    rusage u{};  // the peak memory so far, before the screen is read back
     getrusage(RUSAGE_SELF, &u);
-    // The window shows what the frames drew in part: it must be the whole frame drawn afresh.
-    const platform::PixelImage shown = graphics->readPixels();
-    if (std::string why; screenshot && !shown.savePng(screenshot, why))
-        std::fprintf(stderr, "bench_story_page: %s\n", why.c_str());
-    const double differing = shown.differingShare(graphics->capture(), 0);
+    const double differing = DifferingFromWhole(*graphics, screenshot);
     double total = 0;
     for (double m : ms) total += m;
     std::vector<double> sorted = ms;
