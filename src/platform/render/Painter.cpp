@@ -241,6 +241,8 @@ constexpr std::size_t kMaskRects = 8;
 constexpr int kMaskLayer = 0, kInverseLayer = 1, kColourLayer = 2, kKeepLayer = 3, kKeptMaskLayer = 4;
 // Masked draws of a frame whose layers its layers pass makes (each a layer of its own).
 constexpr int kPrepared = 4;
+// The picture of a frame's leading draws (after the prepared layers).
+constexpr int kBackdropLayer = kKeptMaskLayer + 1 + kPrepared;
 
 }  // namespace
 
@@ -337,6 +339,7 @@ void Painter::beginFrame(int width, int height) {
 
 void Painter::beginPass() {
     masked_ = 0;
+    firstLayered_ = std::size_t(-1);
     clips_.clear();
     calls_.clear();
     clippedAway_ = false;
@@ -391,7 +394,9 @@ bool Painter::record(std::uint64_t hash, DeviceRect bounds, DeviceRect cover, bo
     }
     const std::size_t index = calls_.size();
     calls_.push_back({hash, bounds, cover});
-    if (probing_) return false;
+    if (insideMask_ && index < firstLayered_) firstLayered_ = index;
+    if (probing_ || (backdropPass_ && index >= backdrop_.count)) return false;
+    if (index < backdropSkip_) return false;  // in the backdrop
     if (regionOn_ && meet(bounds, region_).empty()) return false;
     if (layersPass_ && !insideMask_) return false;
     const bool known = index < expected_.size() && index < limits_.size() && expected_[index].hash == hash;
@@ -561,6 +566,7 @@ void Painter::releaseUnused() {
             l->width = l->height = 0;
         }
     if (int(layers_.size()) > kKeptMaskLayer && !layers_[kKeptMaskLayer]->texture) keptMask_.hash = 0;
+    if (int(layers_.size()) > kBackdropLayer && !layers_[kBackdropLayer]->texture) backdrop_.calls.clear();
 }
 
 void Painter::absorbPictures(bool all) {
@@ -962,6 +968,7 @@ SDL_Texture* Painter::layer(int index, int width, int height) {
         l.texture.reset(
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, l.width, l.height));
         if (index == kKeptMaskLayer) keptMask_.hash = 0;
+        if (index == kBackdropLayer) backdrop_.calls.clear();
         if (!l.texture) {
             l.width = l.height = 0;
             Log::Error(std::string("cannot make a drawing layer: ") + SDL_GetError());
@@ -1054,7 +1061,7 @@ void Painter::coverOfQuad(const Sprite* sprite, Vec2 bl, Vec2 br, Vec2 tl, Rect 
 
 void Painter::drawMasked(Rect maskBounds, std::span<const Rect> regions, bool outside, FunctionRef<void()> mask,
                          FunctionRef<void()> content) {
-    if (clippedAway_ || regions.empty()) return;
+    if (clippedAway_ || regions.empty() || backdropPass_) return;
     if (dryRun_) {
         // Within content that waits for its own mask: only the pictures are asked for.
         mask();
@@ -1286,6 +1293,49 @@ Painter::ScreenBlends Painter::compositeInLayers(const DeviceRect& all, bool out
     blend(shown, SDL_BLENDMODE_MOD);
     blend(hidden, SDL_BLENDMODE_ADD);
     return {{{keep, SDL_BLENDMODE_MOD}, {colour, SDL_BLENDMODE_ADD}}};
+}
+
+bool Painter::backdropHolds(std::span<const DrawCall> leading) const {
+    return !leading.empty() && backdrop_.calls.size() == leading.size() && backdrop_.width == width_ &&
+           backdrop_.height == height_ &&
+           std::equal(leading.begin(), leading.end(), backdrop_.calls.begin(),
+                      [](const DrawCall& a, const DrawCall& b) { return a.hash == b.hash && a.bounds == b.bounds; });
+}
+
+bool Painter::beginBackdropPass(std::span<const DrawCall> leading) {
+    SDL_Texture* const target = layer(kBackdropLayer, width_, height_);
+    if (!target) return false;
+    backdrop_.calls.clear();
+    backdrop_.count = leading.size();
+    backdropPass_ = true;
+    savedScreen_ = screenTarget_;
+    screenTarget_ = target;
+    beginPass();
+    return true;
+}
+
+void Painter::endBackdropPass(std::span<const DrawCall> leading) {
+    backdropPass_ = false;
+    screenTarget_ = savedScreen_;
+    setTarget(screenTarget_);
+    backdrop_.calls.assign(leading.begin(), leading.end());
+    backdrop_.width = width_;
+    backdrop_.height = height_;
+}
+
+void Painter::copyBackdrop(std::size_t count) {
+    backdropSkip_ = count;
+    if (!count || probing_) return;
+    SDL_Texture* const source = layer(kBackdropLayer, width_, height_);
+    const DeviceRect r = regionOn_ ? meet(region_, {0, 0, width_, height_}) : DeviceRect{0, 0, width_, height_};
+    if (!source || r.empty()) return;
+    const SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_RenderCopy(renderer_, source, &rect, &rect);
+    ++drawCalls_;
+    pixelsDrawn_ += areaOf(r);
 }
 
 }  // namespace platform

@@ -135,6 +135,17 @@ public:
     // Counts draws as made in this pass without making them: those a drawer knows would
     // all be left out (as described).
     void skipCalls(std::span<const DrawCall> calls) { calls_.insert(calls_.end(), calls.begin(), calls.end()); }
+    // A picture of the screen holding a frame's leading draws, kept between frames: whether
+    // it holds these (as described); a pass that draws them into it (false: no room for
+    // it), its end; and, in a pass drawn after, the picture copied over the frame region
+    // (no blending) in place of the first `count` draws (0: none, and none left out).
+    bool backdropHolds(std::span<const DrawCall> leading) const;
+    bool beginBackdropPass(std::span<const DrawCall> leading);
+    void endBackdropPass(std::span<const DrawCall> leading);
+    void copyBackdrop(std::size_t count);
+    // The first draw of the pass described last that was drawn into a layer (none: the
+    // largest size_t).
+    std::size_t firstLayered() const { return firstLayered_; }
     // Draws of this pass touch only `region` of the screen (nullptr: all of it).
     void setFrameRegion(const DeviceRect* region);
     // Draw i of this pass, when its hash is expected[i]'s, touches only limits[i] of the
@@ -348,6 +359,15 @@ private:
     };
     std::array<Prepared, 4> prepared_{};
     bool layersPass_ = false;
+    struct Backdrop {
+        std::vector<DrawCall> calls;  // the draws it holds, as described (none: it holds nothing)
+        std::size_t count = 0;        // of the pass drawing it
+        int width = 0, height = 0;
+    } backdrop_;
+    bool backdropPass_ = false;
+    std::size_t backdropSkip_ = 0;
+    SDL_Texture* savedScreen_ = nullptr;
+    std::size_t firstLayered_ = std::size_t(-1);
     std::vector<DeviceRect> layersRegions_;
     int masked_ = 0;  // masked draws through layers this pass
     long layerPixels_ = 0;

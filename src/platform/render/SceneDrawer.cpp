@@ -219,7 +219,35 @@ void SceneDrawer::limitWithin(const DeviceRect& area) {
     }
 }
 
+std::size_t SceneDrawer::backdropLength() const {
+    // Leading draws the last frame drew the same, none into a layer, from a clear of the
+    // whole screen, up to the last large one.
+    const std::size_t most = std::min({described_.size(), last_.size(), painter_.firstLayered()});
+    const long screen = long(width_) * long(height_);
+    std::size_t length = 0;
+    long fill = 0;
+    for (std::size_t i = 0; i < most && same(described_[i], last_[i]); ++i) {
+        const DeviceRect& b = described_[i].bounds;
+        if (i == 0 && !(described_[0].cover == DeviceRect{0, 0, width_, height_})) return 0;
+        if (i > 0) fill += long(b.w) * long(b.h);
+        if (long(b.w) * long(b.h) >= screen / 16) length = i + 1;
+    }
+    // It pays where those draws fill the screen more than kBackdropDepth times over.
+    return length > 1 && double(fill) >= kBackdropDepth * double(screen) ? length : 0;
+}
+
 void SceneDrawer::drawDescribed(std::span<const DeviceRect> regions) {
+    std::size_t backdrop = regions.empty() ? 0 : backdropLength();
+    const std::span<const DrawCall> leading = std::span<const DrawCall>(described_).first(backdrop);
+    if (backdrop && !painter_.backdropHolds(leading)) {
+        painter_.setLimits({}, {});  // the picture holds the draws whole, whatever covers them
+        if (painter_.beginBackdropPass(leading)) {
+            drawPass();
+            painter_.endBackdropPass(leading);
+        } else {
+            backdrop = 0;
+        }
+    }
     limitWithin(DeviceRect{0, 0, width_, height_});
     painter_.setLimits(described_, limits_);
     if (painter_.wantsLayersPass()) {
@@ -236,8 +264,10 @@ void SceneDrawer::drawDescribed(std::span<const DeviceRect> regions) {
         limitWithin(region);
         painter_.beginPass();
         painter_.setFrameRegion(&region);
+        painter_.copyBackdrop(backdrop);
         drawPass();
     }
+    painter_.copyBackdrop(0);
     painter_.setLimits({}, {});
     painter_.setFrameRegion(nullptr);
     std::swap(last_, described_);

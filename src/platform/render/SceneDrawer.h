@@ -87,6 +87,11 @@ private:
     // The part of `area` each described draw is to draw in (limits_; empty: left out).
     void limitWithin(const DeviceRect& area);
     void mergeRegions(std::size_t most);
+    // How many leading draws of the described frame a picture kept between frames holds
+    // instead (0: none), for a frame drawn in part.
+    std::size_t backdropLength() const;
+    // Leading draws filling the screen less than this many times over are drawn each time.
+    static constexpr double kBackdropDepth = 1.25;
     void drawWorld();
     void drawCanvas(const Canvas& canvas);
     void drawTree(GameObject& object, bool top);

@@ -228,4 +228,84 @@ TEST_F(RenderTest, DrawnInPartWhatOpaquePicturesHideIsLeftOutAndTheFrameMatchesT
     }
 }
 
+// A pond-like scene: an opaque meadow and two large translucent pictures over it, which
+// a picture kept between frames holds; a small picture moving over them. Frames drawn in
+// part copy the kept picture instead of drawing the three again, and match the whole
+// frame, also once one of the three changes.
+struct LeadingDrawsTest : RenderTest {
+    void check();
+};
+
+TEST_F(LeadingDrawsTest, DrawnInPartComeFromAPictureKeptBetweenFrames) { check(); }
+
+TEST_F(LeadingDrawsTest, DrawnInPartComeFromAPictureKeptBetweenFramesInAnOpenGlWindow) {
+    std::string why;
+    if (!startInGlWindow(320, 240, why)) GTEST_SKIP() << why;
+    check();
+}
+
+void LeadingDrawsTest::check() {
+    graphics->setDrawEveryFrame(true);
+    scene().createObject("Main Camera").addComponent<Camera>().setBackgroundColor(Color::black());
+    GameObject& ui = canvas();
+    imageAt(ui, "meadow", {160, 120}, {320, 240}, {0.4f, 0.8f, 0.3f, 1}, "test/square.png");
+    Image& pond = imageAt(ui, "pond", {160, 120}, {300, 220}, {0.2f, 0.4f, 1, 0.6f}, "test/circle.png");
+    imageAt(ui, "decor", {150, 110}, {320, 240}, {1, 1, 1, 0.5f}, "test/panel.png");
+    Image& marble = imageAt(ui, "marble", {100, 100}, {20, 20}, Color::white(), "test/marble.png");
+    for (int i = 0; i < 6; ++i) graphics->capture();  // pictures loaded
+    engine->step();
+    auto moveTo = [&](Vec2 at) { marble.gameObject().rectTransform()->setAnchoredPosition(at); };
+    // (A window draws its first frames whole, until it is known to keep its pixels.)
+    for (int i = 0; i < 10 && graphics->framesDrawnInPart() == 0; ++i) {
+        moveTo({100, 100.0f + float(i % 2)});
+        engine->step();
+    }
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool kept;  // the leading draws are in the kept picture already
+    } cases[] = {
+        {"the marble moved",
+         [&] {
+             moveTo({104, 98});
+         },
+         false},
+        {"the marble moved again",
+         [&] {
+             moveTo({109, 95});
+         },
+         true},
+        {"the pond tinted",
+         [&] {
+             pond.setColor({0.3f, 0.4f, 1, 0.6f});
+         },
+         false},
+        {"the marble moved after it",
+         [&] {
+             moveTo({113, 93});
+         },
+         false},
+        {"the marble moved once more",
+         [&] {
+             moveTo({117, 90});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const long inPart = graphics->framesDrawnInPart();
+        c.apply();
+        engine->step();
+        EXPECT_EQ(graphics->framesDrawnInPart(), inPart + 1);
+        long changed = 0;
+        for (const DeviceRect& r : graphics->drawer().changedRegions()) changed += long(r.w) * r.h;
+        if (c.kept) {
+            EXPECT_LT(graphics->drawer().painter().pixelsDrawn(), 2 * changed);  // a copy and the marble
+        }
+        const PixelImage shown = graphics->readPixels();
+        EXPECT_EQ(shown.differingShare(graphics->capture(), 0), 0.0);
+        engine->step();
+    }
+}
+
 }  // namespace
