@@ -221,7 +221,7 @@ TEST_F(MaskTest, ContentWhollyInsideOrOutsideNeedsNoLayersInAnOpenGlWindow) {
 
 // Content over all of a mask shows its shape; the mask moved or given another picture
 // shows its new shape at once, and a mask that stays is not drawn again.
-TEST_F(MaskTest, AMaskLayerKeptBetweenFramesFollowsTheMask) {
+TEST_F(MaskTest, AMaskLayerKeptBetweenFramesFollowsTheMaskInAnOpenGlWindow) {
     std::string why;
     if (!startInGlWindow(320, 240, why)) GTEST_SKIP() << why;
     build();
