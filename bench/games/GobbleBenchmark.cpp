@@ -5,7 +5,8 @@
 //                          hippos idling, the ripples and the marbles' spin tweens running;
 //                          per frame: pixels drawn into mask layers (layer_px), masks drawn
 //                          into a layer (mask_draws), and the CPU time of the process's other
-//                          threads (threads_ms: a software GL driver's rasterizers)
+//                          threads (threads_ms: a software GL driver's rasterizers), and the
+//                          bytes of pictures and layers held at the end (texture_mib)
 //   BM_GobbleUpdatePhysics the same step headless and without drawing: update, routines,
 //                          tweens, skeletons and the physics steps; counts heap allocations
 //                          per frame (none once the pond is full)
@@ -135,6 +136,7 @@ void BM_GobbleFrame(benchmark::State& state) {
     state.counters["layer_px"] = layerPixels / frames;
     state.counters["mask_draws"] = maskLayerDraws / frames;
     state.counters["threads_ms"] = otherThreads / frames;
+    state.counters["texture_mib"] = double(painter.textureBytes()) / double(1 << 20);
     engine.reset();
     StoryEffectsContext::Reset();
 }

@@ -237,6 +237,7 @@ std::size_t SceneDrawer::backdropLength() const {
 }
 
 void SceneDrawer::drawDescribed(std::span<const DeviceRect> regions) {
+    const bool layersPass = painter_.wantsLayersPass();  // (of the pass described)
     std::size_t backdrop = regions.empty() ? 0 : backdropLength();
     const std::span<const DrawCall> leading = std::span<const DrawCall>(described_).first(backdrop);
     if (backdrop && !painter_.backdropHolds(leading)) {
@@ -250,7 +251,7 @@ void SceneDrawer::drawDescribed(std::span<const DeviceRect> regions) {
     }
     limitWithin(DeviceRect{0, 0, width_, height_});
     painter_.setLimits(described_, limits_);
-    if (painter_.wantsLayersPass()) {
+    if (layersPass) {
         painter_.beginPass();
         painter_.setLayersPass(true, regions);
         drawPass();
