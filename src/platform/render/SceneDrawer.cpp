@@ -65,6 +65,7 @@ void SceneDrawer::layoutCanvases(const Scene& scene, Vec2 screen) {
 void SceneDrawer::collect(GameObject& o, bool underCanvas) {
     if (!o.activeInHierarchy()) return;
     if (const Canvas* c = o.getComponent<Canvas>(); c && c->enabled()) {
+        if (!c->drawn()) return;  // nor is anything in it, nested canvases included
         if (!underCanvas || c->overrideSorting()) canvases_.push_back(const_cast<Canvas*>(c));
         underCanvas = true;
     }
