@@ -252,6 +252,7 @@ void SceneDrawer::drawDescribed(std::span<const DeviceRect> regions) {
     }
     limitWithin(DeviceRect{0, 0, width_, height_});
     painter_.setLimits(described_, limits_);
+    limited_ = true;
     if (layersPass) {
         painter_.beginPass();
         painter_.setLayersPass(true, regions);
@@ -271,6 +272,7 @@ void SceneDrawer::drawDescribed(std::span<const DeviceRect> regions) {
     }
     painter_.copyBackdrop(0);
     painter_.setLimits({}, {});
+    limited_ = false;
     painter_.setFrameRegion(nullptr);
     std::swap(last_, described_);
     lastWidth_ = width_;
@@ -390,7 +392,8 @@ void SceneDrawer::drawOwnGraphic(const Graphic& g, std::size_t at) {
         return;
     }
     const std::size_t first = painter_.calls().size();
-    if (at < visits_.size() && visits_[at].firstCall == first && first + visits_[at].calls <= limits_.size()) {
+    if (limited_ && at < visits_.size() && visits_[at].firstCall == first &&
+        first + visits_[at].calls <= limits_.size()) {
         const auto mine = std::span<const DeviceRect>(limits_).subspan(first, visits_[at].calls);
         if (std::all_of(mine.begin(), mine.end(), [](const DeviceRect& r) { return r.empty(); })) {
             painter_.skipCalls(std::span<const DrawCall>(described_).subspan(first, visits_[at].calls));

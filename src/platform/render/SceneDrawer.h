@@ -118,6 +118,7 @@ private:
     std::vector<Rect> maskRegions_;
     std::vector<Visit> visits_;  // in the order of the describing pass
     std::size_t nextVisit_ = 0;
+    bool limited_ = false;  // the painter draws with limits_ (graphics wholly left out are skipped)
     Visit scratchVisit_{};
     std::vector<DrawCall> described_, last_;
     std::vector<DeviceRect> limits_;
