@@ -5,8 +5,10 @@
 //                          hippos idling, the ripples and the marbles' spin tweens running;
 //                          per frame: pixels drawn into mask layers (layer_px), masks drawn
 //                          into a layer (mask_draws), and the CPU time of the process's other
-//                          threads (threads_ms: a software GL driver's rasterizers), and the
-//                          bytes of pictures and layers held at the end (texture_mib)
+//                          threads (threads_ms: a software GL driver's rasterizers), the
+//                          screens' worth of pixels drawn (filled_screens) and the share of
+//                          the screen changed (changed_share), and the bytes of pictures and
+//                          layers held at the end (texture_mib)
 //   BM_GobbleUpdatePhysics the same step headless and without drawing: update, routines,
 //                          tweens, skeletons and the physics steps; counts heap allocations
 //                          per frame (none once the pond is full)
@@ -122,7 +124,8 @@ void BM_GobbleFrame(benchmark::State& state) {
     GraphicsSystem* g = engine->system<GraphicsSystem>();
     g->setFrameRateCap(0);  // frame time, not the display's pace
     const Painter& painter = g->drawer().painter();
-    double layerPixels = 0, maskLayerDraws = 0, otherThreads = 0, frames = 0;
+    double layerPixels = 0, maskLayerDraws = 0, otherThreads = 0, frames = 0, filled = 0, changed = 0;
+    const double screen = double(bench::kWidth) * bench::kHeight;
     for (auto _ : state) {
         const double before = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuMs(CLOCK_THREAD_CPUTIME_ID);
         pumpEvents(g);
@@ -130,12 +133,16 @@ void BM_GobbleFrame(benchmark::State& state) {
         otherThreads += cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuMs(CLOCK_THREAD_CPUTIME_ID) - before;
         layerPixels += double(painter.layerPixels());
         maskLayerDraws += painter.maskLayerDraws();
+        filled += double(painter.pixelsDrawn()) / screen;
+        for (const DeviceRect& r : g->drawer().changedRegions()) changed += double(r.w) * r.h / screen;
         ++frames;
     }
     state.counters["draw_calls"] = double(painter.drawCalls());
     state.counters["layer_px"] = layerPixels / frames;
     state.counters["mask_draws"] = maskLayerDraws / frames;
     state.counters["threads_ms"] = otherThreads / frames;
+    state.counters["filled_screens"] = filled / frames;
+    state.counters["changed_share"] = changed / frames;
     state.counters["texture_mib"] = double(painter.textureBytes()) / double(1 << 20);
     engine.reset();
     StoryEffectsContext::Reset();
